@@ -1,0 +1,208 @@
+#include "cli/quarnctl.h"
+
+#include "cli/arguments.h"
+#include "cli/output_format.h"
+#include "net/command_channel.h"
+#include "net/discovery_socket.h"
+#include "net/login.h"
+#include "net/tcp_connection.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+namespace quarn::cli {
+
+namespace {
+
+constexpr const char* kUsageText = R"(Usage: quarnctl VERB [OPTIONS] [--] [OPERANDS]
+
+Verbs:
+  discover [--address A] [--port N] [--json]
+      Sends one discovery request (to 255.255.255.255:9097 unless --address and
+      --port say otherwise) and lists the devices that answer within about a second,
+      one line per reply in arrival order, with these tab-separated fields:
+      friendly name, IP address, control port, MAC address, product name,
+      model code, serial number, Bluetooth address.
+      In a field, backslash, tab, CR and LF are written \\ \t \r \n and other
+      control bytes \xNN. With --json: an array of objects with the keys
+      friendly_name, ip, control_port, mac, product_name, model_code,
+      serial_number, bd_address (all strings).
+
+  exec HOST:PORT [--user U] [--password-file F] [--timeout N] [--log] COMMAND...
+      Connects to the device's control port, logs in (user U, default "admin"),
+      sends each COMMAND followed by CR LF as one transaction and writes each
+      reply's bytes unchanged to standard output. The password is the first line
+      of file F, else the environment variable QUARN_PASSWORD, else empty; it is
+      never taken from an argument, which other users of the machine can read.
+      --timeout N: quiet interval in seconds that ends a reply (default 10);
+      0 waits without limit for the first piece of the reply and takes only it.
+      --log: copy the console (the greeting's tail, every command and every
+      reply as the transaction echoes them) to standard error.
+      Stops at the first command that gets no answer.
+
+  help, --help
+      Shows this text.
+
+Options may stand anywhere after the verb; "--" ends them.
+
+Exit codes:
+  0  done
+  2  usage error
+  3  connection failed (or the discovery request could not be sent)
+  4  login refused
+  5  a command got no answer (the login's two included)
+)";
+
+int Usage(std::ostream& err, const std::string& problem)
+{
+    err << "quarnctl: " << problem << "\n" << "Try 'quarnctl --help'.\n";
+    return kUsage;
+}
+
+std::optional<int> ParseNumber(const std::string& text, int lowest, int highest)
+{
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    const int value = std::atoi(text.c_str());
+    if (value < lowest || value > highest) return std::nullopt;
+    return value;
+}
+
+int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const auto parsed = ParseArguments(args, {{"address", "port"}, {"json"}}, error);
+    if (!parsed) return Usage(err, error);
+    if (!parsed->operands.empty()) return Usage(err, "discover takes no operands");
+    const auto port = ParseNumber(parsed->Value("port").value_or("9097"), 1, 65535);
+    if (!port) return Usage(err, "--port takes a number from 1 to 65535");
+
+    DiscoverySocket socket;
+    if (!socket.Open(&error)) {
+        err << "quarnctl: cannot create the discovery socket: " << error << "\n";
+        return kConnectionFailed;
+    }
+    const std::string address = parsed->Value("address").value_or(kDefaultDiscoveryAddress);
+    if (!socket.SetDestination(address, static_cast<std::uint16_t>(*port)))
+        return Usage(err, "--address takes a dotted IPv4 address");
+    if (!socket.EnableBroadcast() || !socket.SendRequest()) {
+        err << "quarnctl: the discovery request could not be sent to " << socket.Destination() << "\n";
+        return kConnectionFailed;
+    }
+    const auto devices = CollectReplies(socket, [&] { err << "quarnctl: a reply could not be received\n"; });
+    if (parsed->Has("json")) {
+        out << DevicesJson(devices);
+    } else {
+        for (const DeviceRecord& device : devices) out << DeviceLine(device);
+    }
+    return kDone;
+}
+
+std::optional<std::string> ReadPassword(const Arguments& parsed, std::ostream& err)
+{
+    if (const auto file = parsed.Value("password-file")) {
+        std::ifstream in(*file, std::ios::binary);
+        if (!in) {
+            err << "quarnctl: cannot read the password file " << *file << "\n";
+            return std::nullopt;
+        }
+        std::string line;
+        std::getline(in, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
+    if (const char* fromEnvironment = std::getenv("QUARN_PASSWORD")) return std::string(fromEnvironment);
+    return std::string();
+}
+
+// HOST:PORT, the port after the last colon.
+bool SplitHostPort(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const auto number = ParseNumber(text.substr(colon + 1), 1, 65535);
+    if (!number) return false;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(*number);
+    return true;
+}
+
+int ReportLogin(LoginOutcome outcome, std::ostream& err)
+{
+    switch (outcome) {
+    case LoginOutcome::Accepted: return kDone;
+    case LoginOutcome::Refused:
+        err << "quarnctl: Check User name and Password.\n";
+        return kLoginRefused;
+    case LoginOutcome::NoAnswerToUser:
+        err << "quarnctl: Get UserID is timeout. Check Velmo-Quarn and Try again.\n";
+        return kNoAnswer;
+    case LoginOutcome::NoAnswerToPass:
+        err << "quarnctl: Get Password is timeout. Check Velmo-Quarn and Try again.\n";
+        return kNoAnswer;
+    }
+    return kNoAnswer;
+}
+
+int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const auto parsed = ParseArguments(args, {{"user", "password-file", "timeout", "password"}, {"log"}}, error);
+    if (!parsed) return Usage(err, error);
+    if (parsed->Value("password"))
+        return Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
+    if (parsed->operands.size() < 2) return Usage(err, "exec needs HOST:PORT and at least one COMMAND");
+    std::string host;
+    std::uint16_t port = 0;
+    if (!SplitHostPort(parsed->operands[0], host, port)) return Usage(err, "expected HOST:PORT, got " + parsed->operands[0]);
+    const auto timeout = ParseNumber(parsed->Value("timeout").value_or("10"), 0, 3600);
+    if (!timeout) return Usage(err, "--timeout takes a number of seconds from 0 to 3600");
+    const auto password = ReadPassword(*parsed, err);
+    if (!password) return kUsage;
+
+    Console console;
+    if (parsed->Has("log")) console.onAppend = [&err](std::string_view text) { err << text << std::flush; };
+    CommandChannel channel(console);
+    auto connection = TcpConnection::Connect(host, port, &error);
+    if (!connection) {
+        err << "quarnctl: Velmo-Quarn Connection is failed. (" << host << ":" << port << ": " << error << ")\n";
+        return kConnectionFailed;
+    }
+    channel.SetConnection(std::move(connection));
+    if (const int code = ReportLogin(DoLogin(channel, parsed->Value("user").value_or("admin"), *password), err))
+        return code;
+
+    for (std::size_t i = 1; i < parsed->operands.size(); ++i) {
+        const std::string& command = parsed->operands[i];
+        const std::string reply = channel.SendCommand(command + "\r\n", *timeout);
+        if (reply.empty()) {
+            err << "quarnctl: no answer to " << command << "\n";
+            return kNoAnswer;
+        }
+        out.write(reply.data(), static_cast<std::streamsize>(reply.size()));
+        out.flush();
+    }
+    return kDone;
+}
+
+}  // namespace
+
+int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) return Usage(err, "no verb given");
+    const std::string& verb = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (verb == "--help" || verb == "help" || verb == "-h") {
+        out << kUsageText;
+        return kDone;
+    }
+    if (verb == "discover") return Discover(rest, out, err);
+    if (verb == "exec") return Exec(rest, out, err);
+    return Usage(err, "unknown verb " + verb);
+}
+
+}  // namespace quarn::cli

@@ -1,0 +1,21 @@
+#pragma once
+// quarnctl: the command-line tool on the same core as the window.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace quarn::cli {
+
+enum ExitCode {
+    kDone = 0,
+    kUsage = 2,
+    kConnectionFailed = 3,
+    kLoginRefused = 4,
+    kNoAnswer = 5,
+};
+
+// args are the words after the program name. Replies go to out, everything else to err.
+int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace quarn::cli
