@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and shows the tool at work against the simulated device:
+# starts quarn-sim with three devices on loopback, finds them with quarnctl, and runs a
+# few commands on the first one. The simulator then keeps running until Ctrl-C so that
+# you can try quarnctl yourself from another terminal.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target quarn-sim quarnctl
+
+bin=build/default/src
+sim_out=$(mktemp)
+trap 'kill "$sim_pid" 2>/dev/null || true; rm -f "$sim_out"' EXIT
+
+"$bin/sim/quarn-sim" --devices 3 >"$sim_out" &
+sim_pid=$!
+for _ in $(seq 50); do
+  [ "$(wc -l <"$sim_out")" -ge 3 ] && break
+  sleep 0.1
+done
+echo "== quarn-sim is running:"
+cat "$sim_out"
+
+echo
+echo "== quarnctl discover --address 127.255.255.255"
+"$bin/cli/quarnctl" discover --address 127.255.255.255
+
+first=$("$bin/cli/quarnctl" discover --address 127.0.0.2 | cut -f2,3 | tr '\t' ':')
+echo
+echo "== QUARN_PASSWORD=admin quarnctl exec $first --log Mode help"
+QUARN_PASSWORD=admin "$bin/cli/quarnctl" exec "$first" --log Mode help
+
+if [ "${1:-}" = "--no-wait" ]; then exit 0; fi
+echo
+echo "The simulator keeps running (user admin, password admin). Try, from another terminal:"
+echo "  QUARN_PASSWORD=admin $bin/cli/quarnctl exec $first --log Mode \"mode client\" Mode"
+echo "Press Ctrl-C to stop it."
+wait "$sim_pid"
