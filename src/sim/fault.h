@@ -8,6 +8,9 @@
 
 namespace quarn::sim {
 
+// The device index that makes a fault apply to every device.
+inline constexpr int kAllDevices = -1;
+
 // The command word that selects the greeting sent on connect.
 inline constexpr std::string_view kGreetingWord = "<greeting>";
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "sim/simulator.h"
-
 namespace quarn::sim {
 namespace {
 

@@ -20,9 +20,6 @@ struct SimulatorOptions {
   std::ostream* logStream = nullptr;  // where the log goes; null = std::cerr
 };
 
-// Selects every device in SetFault.
-inline constexpr int kAllDevices = -1;
-
 // A set of simulated devices served by one thread: discovery over UDP and one control
 // server per device over TCP, all on loopback addresses. Every member is thread-safe.
 class Simulator {

@@ -102,7 +102,7 @@ TEST_F(QuarnctlTest, WrongPasswordIsRefusedAndSilenceIsNoAnswer)
     ::setenv("QUARN_PASSWORD", "s3cret", 1);
     simulator.SetFault(0, "Mode", sim::Fault::NoReply());
     EXPECT_EQ(Run({"exec", Address(0), "--timeout", "1", "help", "Mode", "help"}), kNoAnswer);
-    EXPECT_EQ(out.str().substr(0, 4), "+OK") << "the first reply was written";
+    EXPECT_NE(out.str().find("+OK\r\n"), std::string::npos) << "the first reply was written";
     EXPECT_EQ(simulator.ReceivedCommands(0).back(), "Mode") << "nothing sent after the unanswered command";
 }
 

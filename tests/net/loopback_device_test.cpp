@@ -39,7 +39,9 @@ protected:
         auto connection = TcpConnection::Connect("127.0.0.2", simulator.ControlPort(0), &error);
         ASSERT_TRUE(connection) << error;
         channel.SetConnection(std::move(connection));
-        if (logIn) ASSERT_EQ(DoLogin(channel, "admin", password), LoginOutcome::Accepted);
+        if (logIn) {
+            ASSERT_EQ(DoLogin(channel, "admin", password), LoginOutcome::Accepted);
+        }
     }
 
     sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};

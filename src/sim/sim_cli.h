@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/device_config.h"
+#include "sim/simulator.h"
+
+namespace quarn::sim {
+
+// The command line of quarn-sim.
+struct CliOptions {
+  int devices = 3;
+  std::string firstAddress = "127.0.0.2";
+  uint16_t discoveryPort = 9097;
+  std::string broadcastAddress = "127.255.255.255";
+  uint16_t controlPort = 9100;  // of the first device; the others follow; 0 = ephemeral
+  std::string user = "admin";
+  std::string password = "admin";
+  std::string mode = "Server Mode";
+  std::string modelCode = "100";
+  std::vector<std::string> noCommands;  // words left out of the "help" command list
+  bool log = false;
+  bool help = false;
+};
+
+struct CliParseResult {
+  CliOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+// `args` without the program name.
+CliParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+// The simulator options and the devices that `options` describe: devices at consecutive
+// addresses from the first address, named "Quarn-Lab-1", "Quarn-Lab-2", ...
+SimulatorOptions MakeSimulatorOptions(const CliOptions& options);
+std::vector<DeviceConfig> MakeDevices(const CliOptions& options);
+
+// The line printed for a running device.
+std::string DescribeDevice(int index, const DeviceConfig& device, uint16_t discoveryPort);
+
+}  // namespace quarn::sim
