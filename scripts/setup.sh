@@ -4,9 +4,11 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
-  googletest libgtest-dev libgmock-dev
+  cmake ninja-build g++
+  libgtest-dev libgmock-dev
   libbenchmark-dev
+  qt6-base-dev libgl-dev
+  fonts-liberation fonts-nanum
 )
 
 missing=()
