@@ -134,7 +134,13 @@ void Dialog::OnMessage(int message, const NotifyInfo& info)
 void Dialog::OnNotify(const NotifyInfo& info)
 {
     const auto handler = handlers_.find({info.id, info.code});
-    if (handler != handlers_.end()) handler->second(info);
+    if (handler != handlers_.end()) {
+        handler->second(info);
+        return;
+    }
+    // The standard buttons end the dialog unless a handler is bound to them.
+    if (info.code == Notification::Clicked && info.id == kIdOk) OnOK();
+    if (info.code == Notification::Clicked && info.id == kIdCancel) OnCancel();
 }
 
 void Dialog::Bind(int id, Notification code, Handler handler) { handlers_[{id, code}] = std::move(handler); }

@@ -1,0 +1,915 @@
+#include "ui/memory_view.h"
+
+#include "ui/dialog.h"
+#include "ui/platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace quarn::ui {
+namespace {
+
+const char* KindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Static: return "static";
+    case ControlKind::Icon: return "icon";
+    case ControlKind::Button: return "button";
+    case ControlKind::Check: return "check box";
+    case ControlKind::Radio: return "radio button";
+    case ControlKind::GroupBox: return "group box";
+    case ControlKind::Edit: return "edit";
+    case ControlKind::Combo: return "combo box";
+    case ControlKind::ListView: return "list view";
+    case ControlKind::TreeView: return "tree view";
+    case ControlKind::Tab: return "tab control";
+    case ControlKind::Spin: return "spin";
+    case ControlKind::IpAddress: return "IP address control";
+    case ControlKind::Animation: return "animation";
+    case ControlKind::MaskedEdit: return "masked edit";
+    }
+    return "control";
+}
+
+bool IsEditField(ControlKind kind) { return kind == ControlKind::Edit || kind == ControlKind::MaskedEdit; }
+
+bool TakesFocus(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Static:
+    case ControlKind::Icon:
+    case ControlKind::GroupBox:
+    case ControlKind::Animation:
+    case ControlKind::Spin:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Case-insensitive order of a sorted combo box (8-bit bytes, letters folded as ASCII).
+bool LessNoCase(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// A whole decimal number (optional sign), or nothing.
+std::optional<long> ParseNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 11) return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const long value = std::strtol(copy.c_str(), &end, 10);
+    if (end == copy.c_str() || *end != '\0' || std::isspace(static_cast<unsigned char>(copy[0]))) return std::nullopt;
+    return value;
+}
+
+std::array<std::optional<std::uint8_t>, 4> ParseIpFields(std::string_view text)
+{
+    std::array<std::optional<std::uint8_t>, 4> fields;
+    std::size_t field = 0;
+    std::size_t start = 0;
+    while (field < 4) {
+        const std::size_t dot = text.find('.', start);
+        const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const bool digitsOnly = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (digitsOnly) {
+            const std::optional<long> value = ParseNumber(part.substr(0, std::min<std::size_t>(part.size(), 6)));
+            if (value) fields[field] = static_cast<std::uint8_t>(std::min<long>(*value, 255));
+        }
+        ++field;
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+MemoryView::MemoryView(const DialogTemplate& dialogTemplate, Language language)
+    : template_(dialogTemplate), language_(language), caption_(template_.caption.In(language))
+{
+    const ControlTemplate* previous = nullptr;
+    for (const ControlTemplate& source : template_.controls) {
+        const ControlTemplate* before = previous;
+        previous = &source;
+        if (source.id == -1 || controls_.count(source.id)) continue;  // the first of an id is the one found
+        Control control;
+        control.source = &source;
+        control.text = source.text.In(language_);
+        control.enabled = (source.style & kDisabled) == 0;
+        control.visible = (source.style & kHidden) == 0;
+        control.readOnly = (source.style & kReadOnly) != 0;
+        control.limit = source.maxLength;
+        if (source.kind == ControlKind::Combo) {
+            std::string_view items = control.text;
+            while (!items.empty()) {
+                const std::size_t end = items.find('\n');
+                const std::string_view item = items.substr(0, end);
+                if ((source.style & kSorted) != 0) {
+                    const auto at = std::upper_bound(control.items.begin(), control.items.end(), item,
+                                                     [](std::string_view a, const std::string& b) { return LessNoCase(a, b); });
+                    control.items.insert(at, std::string(item));
+                } else {
+                    control.items.emplace_back(item);
+                }
+                if (end == std::string_view::npos) break;
+                items.remove_prefix(end + 1);
+            }
+            control.text.clear();
+        }
+        if (source.kind == ControlKind::IpAddress) control.text.clear();
+        if (source.kind == ControlKind::TreeView) control.nodes[0] = TreeNode{};
+        if (source.kind == ControlKind::Spin && (source.style & kAutoBuddy) != 0 && before && before->id != -1) {
+            control.buddy = before->id;
+        }
+        controls_.emplace(source.id, std::move(control));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookup
+
+MemoryView::Control& MemoryView::At(int id)
+{
+    return const_cast<Control&>(static_cast<const MemoryView&>(*this).At(id));
+}
+
+const MemoryView::Control& MemoryView::At(int id) const
+{
+    const auto found = controls_.find(id);
+    if (found == controls_.end()) {
+        throw std::logic_error("MemoryView: template " + std::to_string(template_.id) + " has no control " +
+                               std::to_string(id));
+    }
+    return found->second;
+}
+
+void MemoryView::WrongKind(int id, const char* operation) const
+{
+    throw std::logic_error("MemoryView: " + std::string(operation) + " on control " + std::to_string(id) +
+                           " of template " + std::to_string(template_.id) + ", which is a " +
+                           KindName(At(id).source->kind));
+}
+
+MemoryView::Control& MemoryView::Of(int id, ControlKind kind, const char* operation)
+{
+    return OfKinds(id, {kind}, operation);
+}
+
+const MemoryView::Control& MemoryView::Of(int id, ControlKind kind, const char* operation) const
+{
+    return OfKinds(id, {kind}, operation);
+}
+
+MemoryView::Control& MemoryView::OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation)
+{
+    return const_cast<Control&>(static_cast<const MemoryView&>(*this).OfKinds(id, kinds, operation));
+}
+
+const MemoryView::Control& MemoryView::OfKinds(int id, std::initializer_list<ControlKind> kinds,
+                                               const char* operation) const
+{
+    const Control& control = At(id);
+    if (std::find(kinds.begin(), kinds.end(), control.source->kind) == kinds.end()) WrongKind(id, operation);
+    return control;
+}
+
+bool MemoryView::HasControl(int id) const { return controls_.count(id) != 0; }
+
+// ---------------------------------------------------------------------------------------
+// Any control
+
+std::string MemoryView::GetText(int id) const
+{
+    const Control& control = At(id);
+    switch (control.source->kind) {
+    case ControlKind::Combo:
+        if ((control.source->style & kDropDownList) != 0) {
+            return control.curSel >= 0 ? control.items[static_cast<std::size_t>(control.curSel)] : std::string();
+        }
+        return control.text;
+    case ControlKind::IpAddress: {
+        std::string text;
+        for (std::size_t i = 0; i < control.fields.size(); ++i) {
+            if (i > 0) text += '.';
+            if (control.fields[i]) text += std::to_string(*control.fields[i]);
+        }
+        return text;
+    }
+    default:
+        return control.text;
+    }
+}
+
+void MemoryView::SetText(int id, std::string_view text)
+{
+    Control& control = At(id);
+    switch (control.source->kind) {
+    case ControlKind::Combo:
+        if ((control.source->style & kDropDownList) != 0) {
+            const auto found = std::find(control.items.begin(), control.items.end(), text);
+            control.curSel = found == control.items.end() ? -1 : static_cast<int>(found - control.items.begin());
+        } else {
+            control.text = text;
+        }
+        break;
+    case ControlKind::IpAddress:
+        control.fields = ParseIpFields(text);
+        break;
+    default:
+        control.text = text;
+        control.selectionStart = control.selectionEnd = 0;
+        break;
+    }
+}
+
+void MemoryView::Enable(int id, bool enabled) { At(id).enabled = enabled; }
+bool MemoryView::IsEnabled(int id) const { return At(id).enabled; }
+void MemoryView::Show(int id, bool visible) { At(id).visible = visible; }
+bool MemoryView::IsVisible(int id) const { return At(id).visible; }
+
+void MemoryView::SetFocus(int id)
+{
+    At(id);
+    focused_ = id;
+}
+
+// ---------------------------------------------------------------------------------------
+// Check boxes and radio buttons
+
+int MemoryView::GetCheck(int id) const { return OfKinds(id, {ControlKind::Check, ControlKind::Radio}, "GetCheck").check; }
+
+void MemoryView::SetCheck(int id, int state)
+{
+    OfKinds(id, {ControlKind::Check, ControlKind::Radio}, "SetCheck").check = state;
+}
+
+// ---------------------------------------------------------------------------------------
+// Edits
+
+void MemoryView::SetReadOnly(int id, bool readOnly)
+{
+    OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit}, "SetReadOnly").readOnly = readOnly;
+}
+
+void MemoryView::SetLimitText(int id, int maxLength)
+{
+    OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo}, "SetLimitText").limit =
+        std::max(maxLength, 0);
+}
+
+void MemoryView::SetSelection(int id, int start, int end)
+{
+    Control& control = OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo}, "SetSelection");
+    const int length = static_cast<int>(control.text.size());
+    if (start < 0) {  // no selection: the caret stays where it is
+        control.selectionStart = control.selectionEnd;
+        return;
+    }
+    if (end < 0 || end > length) end = length;
+    start = std::min(start, length);
+    if (start > end) std::swap(start, end);
+    control.selectionStart = start;
+    control.selectionEnd = end;
+}
+
+void MemoryView::ScrollToEnd(int id)
+{
+    Control& control = OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit}, "ScrollToEnd");
+    control.selectionStart = control.selectionEnd = static_cast<int>(control.text.size());
+}
+
+// ---------------------------------------------------------------------------------------
+// Combo boxes
+
+void MemoryView::ComboClear(int id)
+{
+    Control& control = Of(id, ControlKind::Combo, "ComboClear");
+    control.items.clear();
+    control.curSel = -1;
+    control.text.clear();
+}
+
+int MemoryView::ComboAdd(int id, std::string_view text)
+{
+    Control& control = Of(id, ControlKind::Combo, "ComboAdd");
+    std::size_t index = control.items.size();
+    if ((control.source->style & kSorted) != 0) {
+        const auto at = std::upper_bound(control.items.begin(), control.items.end(), text,
+                                         [](std::string_view a, const std::string& b) { return LessNoCase(a, b); });
+        index = static_cast<std::size_t>(at - control.items.begin());
+    }
+    control.items.insert(control.items.begin() + static_cast<std::ptrdiff_t>(index), std::string(text));
+    if (control.curSel >= static_cast<int>(index)) ++control.curSel;
+    return static_cast<int>(index);
+}
+
+int MemoryView::ComboCount(int id) const { return static_cast<int>(Of(id, ControlKind::Combo, "ComboCount").items.size()); }
+
+std::string MemoryView::ComboItem(int id, int index) const
+{
+    const Control& control = Of(id, ControlKind::Combo, "ComboItem");
+    if (index < 0 || index >= static_cast<int>(control.items.size())) return {};
+    return control.items[static_cast<std::size_t>(index)];
+}
+
+int MemoryView::ComboCurSel(int id) const { return Of(id, ControlKind::Combo, "ComboCurSel").curSel; }
+
+void MemoryView::ComboSetCurSel(int id, int index) { SetComboSel(Of(id, ControlKind::Combo, "ComboSetCurSel"), index); }
+
+void MemoryView::SetComboSel(Control& control, int index)
+{
+    // An index outside the list removes the selection (and empties the edit field).
+    if (index < 0 || index >= static_cast<int>(control.items.size())) index = -1;
+    control.curSel = index;
+    if ((control.source->style & kDropDownList) == 0) {
+        control.text = index >= 0 ? control.items[static_cast<std::size_t>(index)] : std::string();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// List views
+
+void MemoryView::ListInsertColumn(int id, int column, std::string_view title, int widthPixels, Align align)
+{
+    Control& control = Of(id, ControlKind::ListView, "ListInsertColumn");
+    const int count = static_cast<int>(control.columns.size());
+    if (column < 0 || column > count) column = count;
+    control.columns.insert(control.columns.begin() + column, ListColumn{std::string(title), widthPixels, align});
+}
+
+int MemoryView::ListColumnCount(int id) const
+{
+    return static_cast<int>(Of(id, ControlKind::ListView, "ListColumnCount").columns.size());
+}
+
+std::string MemoryView::ListColumnTitle(int id, int column) const
+{
+    const Control& control = Of(id, ControlKind::ListView, "ListColumnTitle");
+    if (column < 0 || column >= static_cast<int>(control.columns.size())) return {};
+    return control.columns[static_cast<std::size_t>(column)].title;
+}
+
+int MemoryView::ListColumnWidth(int id, int column) const
+{
+    const Control& control = Of(id, ControlKind::ListView, "ListColumnWidth");
+    if (column < 0 || column >= static_cast<int>(control.columns.size())) return 0;
+    return control.columns[static_cast<std::size_t>(column)].width;
+}
+
+Align MemoryView::ListColumnAlign(int id, int column) const
+{
+    const Control& control = Of(id, ControlKind::ListView, "ListColumnAlign");
+    if (column < 0 || column >= static_cast<int>(control.columns.size())) return Align::Left;
+    return control.columns[static_cast<std::size_t>(column)].align;
+}
+
+void MemoryView::ListSetFullRowSelect(int id, bool fullRow, bool gridLines)
+{
+    Control& control = Of(id, ControlKind::ListView, "ListSetFullRowSelect");
+    control.fullRowSelect = fullRow;
+    control.gridLines = gridLines;
+}
+
+bool MemoryView::ListFullRowSelect(int id) const { return Of(id, ControlKind::ListView, "ListFullRowSelect").fullRowSelect; }
+bool MemoryView::ListGridLines(int id) const { return Of(id, ControlKind::ListView, "ListGridLines").gridLines; }
+
+void MemoryView::ListSetImages(int id, std::vector<std::string> imageNames)
+{
+    Of(id, ControlKind::ListView, "ListSetImages").images = std::move(imageNames);
+}
+
+std::vector<std::string> MemoryView::ListImages(int id) const { return Of(id, ControlKind::ListView, "ListImages").images; }
+
+bool MemoryView::ListDeleteAll(int id)
+{
+    Of(id, ControlKind::ListView, "ListDeleteAll").rows.clear();
+    return true;
+}
+
+int MemoryView::ListInsertItem(int id, int row, std::string_view text, int image)
+{
+    Control& control = Of(id, ControlKind::ListView, "ListInsertItem");
+    const int count = static_cast<int>(control.rows.size());
+    if (row < 0 || row > count) row = count;
+    ListRow item;
+    item.cells.assign(std::max<std::size_t>(control.columns.size(), 1), std::string());
+    item.cells[0] = text;
+    item.image = image;
+    control.rows.insert(control.rows.begin() + row, std::move(item));
+    return row;
+}
+
+void MemoryView::ListSetItemText(int id, int row, int column, std::string_view text)
+{
+    Control& control = Of(id, ControlKind::ListView, "ListSetItemText");
+    if (row < 0 || row >= static_cast<int>(control.rows.size())) return;
+    if (column < 0 || (column > 0 && column >= static_cast<int>(control.columns.size()))) return;
+    std::vector<std::string>& cells = control.rows[static_cast<std::size_t>(row)].cells;
+    if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<std::size_t>(column) + 1);
+    cells[static_cast<std::size_t>(column)] = text;
+}
+
+void MemoryView::ListSetItemImage(int id, int row, int image)
+{
+    Control& control = Of(id, ControlKind::ListView, "ListSetItemImage");
+    if (row < 0 || row >= static_cast<int>(control.rows.size())) return;
+    control.rows[static_cast<std::size_t>(row)].image = image;
+}
+
+std::string MemoryView::ListItemText(int id, int row, int column) const
+{
+    const Control& control = Of(id, ControlKind::ListView, "ListItemText");
+    if (row < 0 || row >= static_cast<int>(control.rows.size()) || column < 0) return {};
+    const std::vector<std::string>& cells = control.rows[static_cast<std::size_t>(row)].cells;
+    if (column >= static_cast<int>(cells.size())) return {};
+    return cells[static_cast<std::size_t>(column)];
+}
+
+int MemoryView::ListItemImage(int id, int row) const
+{
+    const Control& control = Of(id, ControlKind::ListView, "ListItemImage");
+    if (row < 0 || row >= static_cast<int>(control.rows.size())) return -1;
+    return control.rows[static_cast<std::size_t>(row)].image;
+}
+
+int MemoryView::ListCount(int id) const { return static_cast<int>(Of(id, ControlKind::ListView, "ListCount").rows.size()); }
+
+int MemoryView::ListSelected(int id) const
+{
+    const Control& control = Of(id, ControlKind::ListView, "ListSelected");
+    for (std::size_t row = 0; row < control.rows.size(); ++row) {
+        if (control.rows[row].selected) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+void MemoryView::ListSelect(int id, int row)
+{
+    Of(id, ControlKind::ListView, "ListSelect");
+    SelectRow(id, row, false);
+}
+
+void MemoryView::SelectRow(int id, int row, bool notify)
+{
+    Control& control = At(id);
+    const int count = static_cast<int>(control.rows.size());
+    if (row < -1 || row >= count) return;
+    const bool wasSelected = row >= 0 && control.rows[static_cast<std::size_t>(row)].selected;
+    for (int i = 0; i < count; ++i) control.rows[static_cast<std::size_t>(i)].selected = i == row;
+    if (notify && row >= 0 && !wasSelected) Notify(id, Notification::ListItemChanged, row);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tree views
+
+void MemoryView::TreeDeleteAll(int id)
+{
+    Control& control = Of(id, ControlKind::TreeView, "TreeDeleteAll");
+    control.nodes.clear();
+    control.nodes[0] = TreeNode{};
+    control.treeSelected = 0;
+}
+
+TreeItem MemoryView::TreeInsert(int id, TreeItem parent, std::string_view text, int image)
+{
+    Control& control = Of(id, ControlKind::TreeView, "TreeInsert");
+    const auto parentNode = control.nodes.find(parent.handle);
+    if (parentNode == control.nodes.end()) return TreeItem{};
+    const int handle = control.nextHandle++;
+    parentNode->second.children.push_back(handle);
+    control.nodes[handle] = TreeNode{parent.handle, std::string(text), image, false, {}};
+    return TreeItem{handle};
+}
+
+void MemoryView::TreeExpand(int id, TreeItem item)
+{
+    Control& control = Of(id, ControlKind::TreeView, "TreeExpand");
+    const auto node = control.nodes.find(item.handle);
+    if (node != control.nodes.end() && item.handle != 0) node->second.expanded = true;
+}
+
+void MemoryView::TreeSetImages(int id, std::vector<std::string> imageNames)
+{
+    Of(id, ControlKind::TreeView, "TreeSetImages").images = std::move(imageNames);
+}
+
+std::vector<std::string> MemoryView::TreeImages(int id) const { return Of(id, ControlKind::TreeView, "TreeImages").images; }
+
+std::vector<TreeItem> MemoryView::TreeChildren(int id, TreeItem parent) const
+{
+    const Control& control = Of(id, ControlKind::TreeView, "TreeChildren");
+    std::vector<TreeItem> children;
+    const auto node = control.nodes.find(parent.handle);
+    if (node == control.nodes.end()) return children;
+    for (int child : node->second.children) children.push_back(TreeItem{child});
+    return children;
+}
+
+std::string MemoryView::TreeText(int id, TreeItem item) const
+{
+    const Control& control = Of(id, ControlKind::TreeView, "TreeText");
+    const auto node = control.nodes.find(item.handle);
+    return node == control.nodes.end() || item.handle == 0 ? std::string() : node->second.text;
+}
+
+int MemoryView::TreeImage(int id, TreeItem item) const
+{
+    const Control& control = Of(id, ControlKind::TreeView, "TreeImage");
+    const auto node = control.nodes.find(item.handle);
+    return node == control.nodes.end() || item.handle == 0 ? -1 : node->second.image;
+}
+
+bool MemoryView::TreeExpanded(int id, TreeItem item) const
+{
+    const Control& control = Of(id, ControlKind::TreeView, "TreeExpanded");
+    const auto node = control.nodes.find(item.handle);
+    return node != control.nodes.end() && node->second.expanded;
+}
+
+TreeItem MemoryView::TreeSelected(int id) const { return TreeItem{Of(id, ControlKind::TreeView, "TreeSelected").treeSelected}; }
+
+// ---------------------------------------------------------------------------------------
+// Tab controls
+
+void MemoryView::TabInsert(int id, int index, std::string_view caption)
+{
+    Control& control = Of(id, ControlKind::Tab, "TabInsert");
+    const int count = static_cast<int>(control.tabs.size());
+    if (index < 0 || index > count) index = count;
+    control.tabs.insert(control.tabs.begin() + index, std::string(caption));
+    // The first tab becomes the selected one; a tab inserted before the selection moves it.
+    if (control.tabSel < 0) control.tabSel = 0;
+    else if (index <= control.tabSel) ++control.tabSel;
+}
+
+int MemoryView::TabCount(int id) const { return static_cast<int>(Of(id, ControlKind::Tab, "TabCount").tabs.size()); }
+
+std::string MemoryView::TabCaption(int id, int index) const
+{
+    const Control& control = Of(id, ControlKind::Tab, "TabCaption");
+    if (index < 0 || index >= static_cast<int>(control.tabs.size())) return {};
+    return control.tabs[static_cast<std::size_t>(index)];
+}
+
+int MemoryView::TabCurSel(int id) const { return Of(id, ControlKind::Tab, "TabCurSel").tabSel; }
+
+void MemoryView::TabSetCurSel(int id, int index)
+{
+    Control& control = Of(id, ControlKind::Tab, "TabSetCurSel");
+    if (index >= -1 && index < static_cast<int>(control.tabs.size())) control.tabSel = index;
+}
+
+// ---------------------------------------------------------------------------------------
+// Spins
+
+void MemoryView::SpinSetRange(int id, int lowest, int highest)
+{
+    Control& control = Of(id, ControlKind::Spin, "SpinSetRange");
+    control.lowest = lowest;
+    control.highest = highest;
+}
+
+std::pair<int, int> MemoryView::SpinRange(int id) const
+{
+    const Control& control = Of(id, ControlKind::Spin, "SpinRange");
+    return {control.lowest, control.highest};
+}
+
+int MemoryView::ClampToRange(const Control& spin, int position) const
+{
+    return std::clamp(position, std::min(spin.lowest, spin.highest), std::max(spin.lowest, spin.highest));
+}
+
+void MemoryView::SpinSetPos(int id, int position)
+{
+    Control& control = Of(id, ControlKind::Spin, "SpinSetPos");
+    control.position = ClampToRange(control, position);
+    WriteBuddy(control);
+}
+
+int MemoryView::SpinPos(int id) const
+{
+    const Control& control = Of(id, ControlKind::Spin, "SpinPos");
+    if ((control.source->style & kSetBuddyInt) != 0 && control.buddy != 0) {
+        // The buddy may have been typed into: its number is the position when it fits.
+        const std::optional<long> typed = ParseNumber(GetText(control.buddy));
+        if (typed && *typed >= std::min(control.lowest, control.highest) && *typed <= std::max(control.lowest, control.highest)) {
+            control.position = static_cast<int>(*typed);
+        }
+    }
+    return control.position;
+}
+
+void MemoryView::SpinSetBuddy(int id, int buddyId)
+{
+    Control& control = Of(id, ControlKind::Spin, "SpinSetBuddy");
+    if (buddyId != 0) At(buddyId);
+    control.buddy = buddyId;
+}
+
+int MemoryView::SpinBuddy(int id) const { return Of(id, ControlKind::Spin, "SpinBuddy").buddy; }
+
+void MemoryView::WriteBuddy(const Control& spin)
+{
+    if ((spin.source->style & kSetBuddyInt) != 0 && spin.buddy != 0) SetText(spin.buddy, std::to_string(spin.position));
+}
+
+// ---------------------------------------------------------------------------------------
+// IP address fields
+
+int MemoryView::IpGetAddress(int id, std::array<std::uint8_t, 4>& octets) const
+{
+    const Control& control = Of(id, ControlKind::IpAddress, "IpGetAddress");
+    int filled = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        octets[i] = control.fields[i].value_or(0);
+        if (control.fields[i]) ++filled;
+    }
+    return filled;
+}
+
+void MemoryView::IpSetAddress(int id, const std::array<std::uint8_t, 4>& octets)
+{
+    Control& control = Of(id, ControlKind::IpAddress, "IpSetAddress");
+    for (std::size_t i = 0; i < 4; ++i) control.fields[i] = octets[i];
+}
+
+void MemoryView::IpClear(int id) { Of(id, ControlKind::IpAddress, "IpClear").fields = {}; }
+
+std::array<std::optional<std::uint8_t>, 4> MemoryView::IpFields(int id) const
+{
+    return Of(id, ControlKind::IpAddress, "IpFields").fields;
+}
+
+// ---------------------------------------------------------------------------------------
+// Animations
+
+void MemoryView::AnimationPlay(int id) { Of(id, ControlKind::Animation, "AnimationPlay").playing = true; }
+void MemoryView::AnimationStop(int id) { Of(id, ControlKind::Animation, "AnimationStop").playing = false; }
+bool MemoryView::AnimationPlaying(int id) const { return Of(id, ControlKind::Animation, "AnimationPlaying").playing; }
+
+// ---------------------------------------------------------------------------------------
+// Read-back for tests
+
+ControlKind MemoryView::KindOf(int id) const { return At(id).source->kind; }
+
+bool MemoryView::IsReadOnly(int id) const
+{
+    return OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit}, "IsReadOnly").readOnly;
+}
+
+int MemoryView::LimitText(int id) const
+{
+    return OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo}, "LimitText").limit;
+}
+
+std::pair<int, int> MemoryView::Selection(int id) const
+{
+    const Control& control = OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo}, "Selection");
+    return {control.selectionStart, control.selectionEnd};
+}
+
+std::vector<std::string> MemoryView::ComboItems(int id) const { return Of(id, ControlKind::Combo, "ComboItems").items; }
+
+// ---------------------------------------------------------------------------------------
+// Test driving
+
+bool MemoryView::CanAct(int id) const
+{
+    const Control& control = At(id);
+    return windowVisible_ && control.enabled && control.visible;
+}
+
+void MemoryView::Notify(int id, Notification code, int item, int x, int y)
+{
+    if (listener_) listener_->OnNotify(NotifyInfo{id, code, item, x, y});
+}
+
+void MemoryView::MoveFocus(int id)
+{
+    if (focused_ == id) return;
+    const int old = focused_;
+    focused_ = id;
+    if (old != 0 && HasControl(old)) Notify(old, Notification::KillFocus);
+    Notify(id, Notification::SetFocus);
+}
+
+bool MemoryView::Focus(int id)
+{
+    if (!TakesFocus(At(id).source->kind) || !CanAct(id)) return false;
+    MoveFocus(id);
+    return true;
+}
+
+bool MemoryView::Click(int id)
+{
+    const ControlKind kind = OfKinds(id, {ControlKind::Button, ControlKind::Check, ControlKind::Radio}, "Click").source->kind;
+    if (!CanAct(id)) return false;
+    MoveFocus(id);
+    switch (kind) {
+    case ControlKind::Button:
+        if (id == kIdOk && listener_) {
+            listener_->OnOK();
+            return true;
+        }
+        if (id == kIdCancel && listener_) {
+            listener_->OnCancel();
+            return true;
+        }
+        break;
+    case ControlKind::Check: {
+        Control& control = At(id);
+        control.check = control.check == 1 ? 0 : 1;
+        break;
+    }
+    default: {
+        // The group runs from the nearest control at or before this one that starts a
+        // group up to the next one that starts a group.
+        const auto& all = template_.controls;
+        std::size_t index = 0;
+        while (all[index].id != id) ++index;
+        std::size_t start = index;
+        while (start > 0 && (all[start].style & kGroupStart) == 0) --start;
+        std::vector<int> group;
+        if (all[start].id != -1 && &all[start] == At(all[start].id).source) {
+            group = RadioGroup(template_, all[start].id);
+        } else {
+            for (std::size_t i = start; i < all.size(); ++i) {
+                if (i > start && (all[i].style & kGroupStart) != 0) break;
+                if (all[i].kind == ControlKind::Radio && all[i].id != -1) group.push_back(all[i].id);
+            }
+        }
+        for (int member : group) At(member).check = 0;
+        At(id).check = 1;
+        break;
+    }
+    }
+    Notify(id, Notification::Clicked);
+    return true;
+}
+
+bool MemoryView::Type(int id, std::string_view text)
+{
+    Control& control = OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo, ControlKind::IpAddress},
+                               "Type");
+    const ControlTemplate& source = *control.source;
+    if (!CanAct(id)) return false;
+    if (IsEditField(source.kind) && control.readOnly) return false;
+    if (source.kind == ControlKind::Combo && (source.style & kDropDownList) != 0) return false;
+    MoveFocus(id);
+    std::string typed;
+    for (char c : text) {
+        if ((source.style & kNumber) != 0 && !std::isdigit(static_cast<unsigned char>(c))) continue;
+        if ((source.style & kUpperCase) != 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        typed += c;
+    }
+    if (control.limit > 0 && static_cast<int>(typed.size()) > control.limit) typed.resize(static_cast<std::size_t>(control.limit));
+    if (source.kind == ControlKind::IpAddress) {
+        control.fields = ParseIpFields(typed);
+    } else {
+        control.text = typed;
+        control.selectionStart = control.selectionEnd = static_cast<int>(typed.size());
+    }
+    Notify(id, Notification::EditChange);
+    return true;
+}
+
+bool MemoryView::SelectListRow(int id, int row)
+{
+    const Control& control = Of(id, ControlKind::ListView, "SelectListRow");
+    if (!CanAct(id) || row < 0 || row >= static_cast<int>(control.rows.size())) return false;
+    MoveFocus(id);
+    SelectRow(id, row, true);
+    return true;
+}
+
+bool MemoryView::ClickListRow(int id, int row)
+{
+    const Control& control = Of(id, ControlKind::ListView, "ClickListRow");
+    if (!CanAct(id) || row < -1 || row >= static_cast<int>(control.rows.size())) return false;
+    MoveFocus(id);
+    SelectRow(id, row, true);
+    Notify(id, Notification::ListClick, row);
+    return true;
+}
+
+bool MemoryView::DoubleClickListRow(int id, int row)
+{
+    if (!ClickListRow(id, row)) return false;
+    Notify(id, Notification::ListDoubleClick, row);
+    return true;
+}
+
+bool MemoryView::RightClickList(int id, int row, int x, int y)
+{
+    const Control& control = Of(id, ControlKind::ListView, "RightClickList");
+    if (!CanAct(id) || row < -1 || row >= static_cast<int>(control.rows.size())) return false;
+    MoveFocus(id);
+    Notify(id, Notification::ListRightClick, row, x, y);
+    return true;
+}
+
+bool MemoryView::ClickTab(int id, int index)
+{
+    Control& control = Of(id, ControlKind::Tab, "ClickTab");
+    if (!CanAct(id) || index < 0 || index >= static_cast<int>(control.tabs.size())) return false;
+    // The selection changes when the button goes down; the click follows when it goes up.
+    if (control.tabSel != index) {
+        control.tabSel = index;
+        Notify(id, Notification::TabSelChange, index);
+    }
+    Notify(id, Notification::TabClick, index);
+    return true;
+}
+
+bool MemoryView::KeyboardSelectTab(int id, int index)
+{
+    Control& control = Of(id, ControlKind::Tab, "KeyboardSelectTab");
+    if (!CanAct(id) || index < 0 || index >= static_cast<int>(control.tabs.size())) return false;
+    MoveFocus(id);
+    if (control.tabSel != index) {
+        control.tabSel = index;
+        Notify(id, Notification::TabSelChange, index);
+    }
+    return true;
+}
+
+bool MemoryView::SelectCombo(int id, int index)
+{
+    Control& control = Of(id, ControlKind::Combo, "SelectCombo");
+    if (!CanAct(id) || index < 0 || index >= static_cast<int>(control.items.size())) return false;
+    MoveFocus(id);
+    if (index >= static_cast<int>(control.items.size())) return false;  // a focus handler emptied it
+    SetComboSel(control, index);
+    Notify(id, Notification::ComboSelChange, index);
+    return true;
+}
+
+bool MemoryView::SelectTreeItem(int id, TreeItem item)
+{
+    Control& control = Of(id, ControlKind::TreeView, "SelectTreeItem");
+    if (!CanAct(id) || item.handle == 0 || control.nodes.count(item.handle) == 0) return false;
+    MoveFocus(id);
+    if (control.treeSelected != item.handle && control.nodes.count(item.handle) != 0) {
+        control.treeSelected = item.handle;
+        Notify(id, Notification::TreeSelChange, item.handle);
+    }
+    return true;
+}
+
+bool MemoryView::MoveSpin(int id, int delta)
+{
+    Control& control = Of(id, ControlKind::Spin, "MoveSpin");
+    if (!CanAct(id)) return false;
+    const int position = ClampToRange(control, SpinPos(id) + delta);
+    const bool moved = position != control.position;
+    control.position = position;
+    WriteBuddy(control);
+    if (moved) Notify(id, Notification::SpinDelta, position);
+    return true;
+}
+
+bool MemoryView::PressEnter()
+{
+    if (!windowVisible_ || !listener_) return false;
+    if (listener_->OnPreTranslateKey(Key::Enter, focused_)) return false;
+    if (focused_ != 0 && HasControl(focused_)) {
+        Control& control = At(focused_);
+        const std::uint32_t style = control.source->style;
+        if (IsEditField(control.source->kind) && (style & kMultiLine) != 0 && (style & kWantReturn) != 0) {
+            if (!control.readOnly) {
+                control.text += "\r\n";
+                control.selectionStart = control.selectionEnd = static_cast<int>(control.text.size());
+                Notify(focused_, Notification::EditChange);
+            }
+            return false;
+        }
+    }
+    listener_->OnOK();
+    return true;
+}
+
+bool MemoryView::PressEscape()
+{
+    if (!windowVisible_ || !listener_) return false;
+    if (listener_->OnPreTranslateKey(Key::Escape, focused_)) return false;
+    listener_->OnCancel();
+    return true;
+}
+
+bool MemoryView::PressClose()
+{
+    if (!windowVisible_ || !listener_) return false;
+    listener_->OnCancel();
+    return true;
+}
+
+}  // namespace quarn::ui
