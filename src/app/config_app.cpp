@@ -12,7 +12,7 @@ int CConfigApp::InitInstance(ui::Platform& platform, const AppOptions& options)
     mainWindow.m_searchDlg.SetBroadcastDestination(
         options.discoveryAddress.empty() ? kDefaultDiscoveryAddress : options.discoveryAddress,
         options.discoveryPort == 0 ? kDiscoveryPort : options.discoveryPort);
-    if (options.beforeRun) options.beforeRun(mainWindow);
+    mainWindow.m_onStarted = options.onStarted;
     mainWindow.DoModal();
     return 0;
 }

@@ -14,8 +14,9 @@ class CMainDlg;
 struct AppOptions {
     std::string discoveryAddress;  // empty: the broadcast address
     std::uint16_t discoveryPort = 0;  // 0: the discovery port
-    // Called with the main window before it runs (the demo writes its hint to the console).
-    std::function<void(CMainDlg&)> beforeRun;
+    // Called when the main window has connected and shown its pages (the demo writes its
+    // hint into the console there, as the first connection empties the console).
+    std::function<void(CMainDlg&)> onStarted;
 };
 
 class CConfigApp {

@@ -70,9 +70,16 @@ std::string CMainDlg::WindowTitle() const
     return "Velmo-Quarn software : " + m_searchDlg.m_strFriendlyName + " - " + m_searchDlg.m_strIpAddress;
 }
 
+void CMainDlg::OnPaint()
+{
+    if (HasView()) GetView().SetCaption(WindowTitle());
+}
+
 bool CMainDlg::OnInitDialog()
 {
     Dialog::OnInitDialog();
+    const std::string aboutText = GetPlatform().String(kAboutMenuText);
+    if (!aboutText.empty()) GetView().AddSystemMenuItem(kAboutCommand, aboutText);
     if (!CreateConnection()) {
         MessageBox(190);
         return true;
@@ -90,6 +97,7 @@ bool CMainDlg::OnInitDialog()
     m_tabCtrl.Info().LoadFromDevice();
     m_tabCtrl.OpMode().LoadFromDevice();
     LoadCommandList();
+    if (m_onStarted) m_onStarted(*this);
     ShowConsole();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "net/console.h"
 #include "ui/dialog.h"
 
+#include <functional>
 #include <string>
 
 namespace quarn {
@@ -48,7 +49,9 @@ public:
     // "Velmo-Quarn software : " + friendly name + " - " + IP address.
     std::string WindowTitle() const;
     // A command of the system menu; 16 opens the about box.
-    void OnSysCommand(int commandId);
+    void OnSysCommand(int commandId) override;
+    // Every repaint writes the title anew.
+    void OnPaint() override;
 
     bool OnInitDialog() override;
     void OnDestroy() override;
@@ -60,6 +63,8 @@ public:
     std::string m_strPassword;
     int FirmwareVersion = 0x100;
     CPageTabCtrl m_tabCtrl;
+    // Called at the end of a successful start-up.
+    std::function<void(CMainDlg&)> m_onStarted;
 
 private:
     void OnTabClick();

@@ -48,6 +48,10 @@ public:
     // Enter (the default button), Escape or the close box.
     virtual void OnOK() = 0;
     virtual void OnCancel() = 0;
+    // The window is about to be painted.
+    virtual void OnPaint() {}
+    // An item added to the window's system menu was chosen.
+    virtual void OnSysCommand(int /*commandId*/) {}
 };
 
 enum class Align { Left, Center, Right };
@@ -70,6 +74,8 @@ public:
     virtual std::string Caption() const = 0;
     virtual void ShowWindow(bool visible) = 0;
     virtual bool IsWindowVisible() const = 0;
+    // Adds a separator and an item to the window's system menu.
+    virtual void AddSystemMenuItem(int /*commandId*/, std::string_view /*text*/) {}
 
     // Any control
     virtual std::string GetText(int id) const = 0;
