@@ -37,6 +37,8 @@ public:
     bool HasConnection() const { return m_channel.GetConnection() != nullptr; }
     CControlSocket* CreateConnection();
     void DeleteConnection() { m_channel.CloseConnection(); }
+    // Puts a connection in place of the current one (tests script the device with it).
+    void SetConnection(std::unique_ptr<Connection> connection) { m_channel.SetConnection(std::move(connection)); }
 
     // The login sequence with the stored user name and password; reports the silences
     // itself (messages 203 and 204, then the time-out message).

@@ -2,7 +2,9 @@
 // The six tab pages. Each page's reading and writing of the device is built on this
 // frame: the template, the handlers and LoadFromDevice.
 
+#include "pages/bluetooth_page.h"
 #include "pages/device_page.h"
+#include "pages/info_page.h"
 
 #include <string>
 
@@ -12,25 +14,6 @@ class COpModePage final : public CDevicePage {
 public:
     static constexpr int kTemplate = 129;
     COpModePage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow) {}
-};
-
-class CBluetoothPage final : public CDevicePage {
-public:
-    static constexpr int kTemplate = 130;
-    CBluetoothPage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow) {}
-
-    // Stored texts that a new connection empties.
-    std::string m_strName;
-    std::string m_strPinCode;
-    std::string m_strMaxDT;
-    bool NameApplied = false;
-
-    void ForgetStoredTexts()
-    {
-        m_strName.clear();
-        m_strPinCode.clear();
-        m_strMaxDT.clear();
-    }
 };
 
 class CConnectionsPage final : public CTimedPage {
@@ -49,12 +32,6 @@ class CRepeaterPage final : public CDevicePage {
 public:
     static constexpr int kTemplate = 158;
     CRepeaterPage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow) {}
-};
-
-class CInfoPage final : public CDevicePage {
-public:
-    static constexpr int kTemplate = 141;
-    CInfoPage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow) {}
 };
 
 }  // namespace quarn

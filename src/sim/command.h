@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,6 +33,8 @@ struct Reply {
 
   std::string text;         // empty = nothing is sent
   bool closeAfter = false;  // close the connection once the text has gone out
+  // Above 0: the device restarts, refusing new connections for this long.
+  std::chrono::milliseconds refuseConnectionsFor{0};
 };
 
 enum class Access { kLoggedIn, kAnyone };

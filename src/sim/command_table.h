@@ -29,6 +29,13 @@ std::string_view CommandWord(std::string_view line);
 
 // The commands every simulated device has: "help", "User", "Pass", "Mode", "mode".
 void RegisterBuiltinCommands(CommandTable& table);
+// The configuration commands that the backup queries and the restore sets (config_commands.cpp).
+void RegisterConfigCommands(CommandTable& table);
+// "BTName", "Maxdt", "Linkto", "Scan", "Secu", "Pair" (and their restore forms in lower
+// case), "Pin", "Stat"; state in DeviceState::settings under "bt.".
+void RegisterBluetoothCommands(CommandTable& table);
+// "Ver", "list", "log", "Reboot"; state under "info." (and "bt.connections").
+void RegisterInfoCommands(CommandTable& table);
 
 // The mode text ("Server Mode", ...) for a word of the "mode" command ("server", "hub", ...)
 // or for a mode text itself, in any letter case; nothing for anything else.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 
 #include "sim/discovery_reply.h"
 #include "sim/sim_engine.h"
@@ -34,6 +35,7 @@ void Simulator::Engine::Run() {
     if (stopping_) return;
     const Clock::time_point now = Clock::now();
     HandleEvents(now);
+    ReopenListeners(now);
     for (auto& session : sessions) session->Pump(now);
     std::erase_if(sessions, [](const auto& session) { return session->Finished(); });
   }
@@ -50,7 +52,7 @@ void Simulator::Engine::CollectPollSet() {
   add(broadcast_.get(), POLLIN, {Target::Kind::kBroadcast});
   for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
     add(At(i).udp.get(), POLLIN, {Target::Kind::kDeviceUdp, i});
-    add(At(i).listener.get(), POLLIN, {Target::Kind::kListener, i});
+    if (At(i).listener.valid()) add(At(i).listener.get(), POLLIN, {Target::Kind::kListener, i});
   }
   for (auto& session : sessions) {
     const short events = session->WantsWrite() ? POLLIN | POLLOUT : POLLIN;
@@ -63,6 +65,9 @@ int Simulator::Engine::PollTimeoutMs(Clock::time_point now) const {
   for (const auto& session : sessions) {
     const std::optional<Clock::time_point> due = session->NextDue();
     if (due && (!next || *due < *next)) next = due;
+  }
+  for (const auto& [device, due] : listenAgainAt) {
+    if (!next || due < *next) next = due;
   }
   if (!next) return -1;
   if (*next <= now) return 0;
@@ -158,6 +163,35 @@ void Simulator::Engine::Respond(ControlSession& session, const std::string& line
   const Reply reply = commands.Dispatch(device, session.state(), line);
   const std::optional<Fault> fault = faults.Take(session.device(), CommandWord(line));
   session.Schedule(PlanReply(reply, fault ? &*fault : nullptr), now);
+  if (reply.refuseConnectionsFor.count() > 0) {
+    RefuseConnections(session.device(), reply.refuseConnectionsFor, now);
+  }
+}
+
+// A restarting device: connection attempts are refused (the listener is closed) until
+// the pause is over; its state stays as it was.
+void Simulator::Engine::RefuseConnections(int device, std::chrono::milliseconds pause,
+                                          Clock::time_point now) {
+  At(device).listener.Reset();
+  listenAgainAt[device] = now + pause;
+}
+
+void Simulator::Engine::ReopenListeners(Clock::time_point now) {
+  for (auto due = listenAgainAt.begin(); due != listenAgainAt.end();) {
+    if (due->second > now) {
+      ++due;
+      continue;
+    }
+    Device& device = At(due->first);
+    try {
+      device.listener = ListenTcp(*ParseIpv4(device.state.config.ipAddress),
+                                  device.state.config.controlPort);
+      due = listenAgainAt.erase(due);
+    } catch (const std::runtime_error&) {
+      due->second = now + std::chrono::milliseconds(100);  // the port is busy: try again
+      ++due;
+    }
+  }
 }
 
 void Simulator::Engine::Log(int device, const std::string& text) {

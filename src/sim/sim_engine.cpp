@@ -107,6 +107,7 @@ void Simulator::Engine::BindControl() {
 
 void Simulator::Engine::ReleaseSockets() {
   sessions.clear();
+  listenAgainAt.clear();
   for (Device& device : devices) {
     device.udp.Reset();
     device.listener.Reset();

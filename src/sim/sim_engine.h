@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,8 @@ class Simulator::Engine {
   std::vector<std::unique_ptr<ControlSession>> sessions;
   uint16_t discoveryPort = 0;
   bool running = false;
+  // Devices that are restarting: their control listener is closed until this time.
+  std::map<int, Clock::time_point> listenAgainAt;
 
  private:
   // What one entry of the poll set stands for.
@@ -72,6 +75,8 @@ class Simulator::Engine {
   void Respond(ControlSession& session, const std::string& line, Clock::time_point now);
   void Log(int device, const std::string& text);
   void DrainWake();
+  void RefuseConnections(int device, std::chrono::milliseconds pause, Clock::time_point now);
+  void ReopenListeners(Clock::time_point now);
 
   UniqueFd broadcast_;
   UniqueFd wakeRead_;

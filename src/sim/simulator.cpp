@@ -10,6 +10,9 @@ namespace quarn::sim {
 Simulator::Simulator(SimulatorOptions options)
     : engine_(std::make_unique<Engine>(std::move(options))) {
   RegisterBuiltinCommands(engine_->commands);
+  RegisterConfigCommands(engine_->commands);
+  RegisterBluetoothCommands(engine_->commands);
+  RegisterInfoCommands(engine_->commands);
 }
 
 Simulator::~Simulator() { Stop(); }

@@ -79,10 +79,12 @@ TEST_F(MainWindowTest, StartUpConnectsLogsInAndShowsThePages)
     EXPECT_FALSE(platform.ViewOf(main.m_tabCtrl.Page(5)).IsWindowVisible());
     EXPECT_EQ(platform.HostOf(main.m_tabCtrl.Page(3)).second, CMainDlg::kTabControl);
 
-    // The console shows the login and the command list query, and the list is kept.
+    // The console starts with the login; the Information page's version query comes
+    // before the command list query, and the list is kept.
     const std::string console = view.GetText(CMainDlg::kConsole);
-    EXPECT_EQ(console.rfind("User admin\r\n+OK Password required\r\nPass s3cret\r\n+OK User Authenticated\r\nhelp\r\n", 0), 0u)
+    EXPECT_EQ(console.rfind("User admin\r\n+OK Password required\r\nPass s3cret\r\n+OK User Authenticated\r\nVer\r\n", 0), 0u)
         << console;
+    EXPECT_LT(console.find("Ver\r\n"), console.find("help\r\n"));
     EXPECT_TRUE(main.SupportsCommand("prsv"));
     EXPECT_NE(platform.WatchedConnection(), nullptr) << "the device's close is watched";
     EXPECT_EQ(main.m_searchDlg.m_strSerialNumber, "VQ-0001");

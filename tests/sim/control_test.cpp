@@ -160,14 +160,14 @@ TEST_F(ControlTest, LinesAreFramedWhateverTheWritesLookLike) {
 }
 
 TEST_F(ControlTest, DispatchIsByTheExactFirstWord) {
-  simulator_.RegisterCommand("List", [](CommandContext& c) -> Reply {
-    return "+OK list of " + std::string(c.args) + "\r\n";
+  simulator_.RegisterCommand("Frob", [](CommandContext& c) -> Reply {
+    return "+OK frob of " + std::string(c.args) + "\r\n";
   });
   TcpClient client = LoggedIn(simulator_, 0);
-  EXPECT_EQ(client.Ask("List a b"), "+OK list of a b\r\n");
-  EXPECT_EQ(client.Ask("list a b"), "-ERR Unknown command\r\n");
-  EXPECT_EQ(client.Ask("Lis"), "-ERR Unknown command\r\n");
-  EXPECT_EQ(client.Ask("Listing"), "-ERR Unknown command\r\n");
+  EXPECT_EQ(client.Ask("Frob a b"), "+OK frob of a b\r\n");
+  EXPECT_EQ(client.Ask("frob a b"), "-ERR Unknown command\r\n");
+  EXPECT_EQ(client.Ask("Fro"), "-ERR Unknown command\r\n");
+  EXPECT_EQ(client.Ask("Frobbing"), "-ERR Unknown command\r\n");
 }
 
 TEST_F(ControlTest, RegisteredCommandsSeeStateSessionAndAccess) {

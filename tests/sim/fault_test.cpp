@@ -52,7 +52,8 @@ TEST_F(FaultTest, DelayHoldsOnlyThatReply) {
 
 TEST_F(FaultTest, SplitReplyArrivesInPiecesWithTheGaps) {
   Fault split = Fault::Split({2, 6}, Ms(0));
-  split.gaps = {Ms(120), Ms(250)};
+  // Gaps long enough that a busy machine still reads the pieces apart.
+  split.gaps = {Ms(300), Ms(450)};
   simulator_.SetFault(0, "Mode", split);
   TcpClient client = LoggedIn(simulator_, 0);
 
@@ -62,8 +63,8 @@ TEST_F(FaultTest, SplitReplyArrivesInPiecesWithTheGaps) {
   EXPECT_EQ(chunks[0].bytes, "+O");
   EXPECT_EQ(chunks[1].bytes, "K Se");
   EXPECT_EQ(chunks[2].bytes, "rver Mode\r\n");
-  EXPECT_GE(Since(chunks[0].at, chunks[1].at), Ms(90));
-  EXPECT_GE(Since(chunks[1].at, chunks[2].at), Ms(220));
+  EXPECT_GE(Since(chunks[0].at, chunks[1].at), Ms(250));
+  EXPECT_GE(Since(chunks[1].at, chunks[2].at), Ms(400));
 }
 
 TEST_F(FaultTest, NoReplyForTheCountedCommandsOnly) {

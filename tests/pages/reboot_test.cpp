@@ -1,0 +1,109 @@
+// The reboot against a simulated device on loopback: the wait window through the frozen
+// wait, the reconnection by the clock, and the login that follows.
+#include "page_fixture.h"
+
+#include "app/login_dlg.h"
+#include "app/messages.h"
+#include "app/search_dlg.h"
+#include "pages/info_page.h"
+#include "sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quarn {
+namespace {
+
+using testing::PagePlatform;
+
+class RebootTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim::DeviceConfig device;
+        device.ipAddress = "127.0.0.44";
+        device.friendlyName = "Quarn-Reboot";
+        device.password = "s3cret";
+        simulator.AddDevice(device);
+        simulator.Start();
+        main.m_searchDlg.SetBroadcastDestination("127.255.255.255", simulator.DiscoveryPort());
+
+        // The operator types the device's address and logs in.
+        platform.ExpectModal(CSearchDlg::kTemplate, [this](ui::Dialog&, ui::MemoryView& view) {
+            view.Type(CSearchDlg::kIpEdit, "127.0.0.44");
+            view.Type(CSearchDlg::kPortEdit, std::to_string(simulator.ControlPort(0)));
+            platform.ExpectModal(CLoginDlg::kTemplate, [](ui::Dialog&, ui::MemoryView& login) {
+                login.Type(CLoginDlg::kPasswordEdit, "s3cret");
+                login.Click(CLoginDlg::kOkButton);
+            });
+            view.Click(CSearchDlg::kConnectButton);
+        });
+        platform.Open(main);
+        ASSERT_TRUE(main.HasConnection());
+        platform.ViewOf(main.m_tabCtrl.Info()).ShowWindow(true);
+    }
+
+    void SetPause(int milliseconds)
+    {
+        simulator.WithDeviceState(0, [milliseconds](sim::DeviceState& state) {
+            state.settings["info.reboot_pause_ms"] = std::to_string(milliseconds);
+        });
+    }
+
+    long Count(const std::string& command) const
+    {
+        const std::vector<std::string> received = simulator.ReceivedCommands(0);
+        return std::count(received.begin(), received.end(), command);
+    }
+
+    PagePlatform platform;
+    sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
+    CMainDlg main{platform};
+};
+
+TEST_F(RebootTest, TheDeviceComesBackAndTheWindowLogsInAgain)
+{
+    CInfoPage& page = main.m_tabCtrl.Info();
+    SetPause(300);
+    platform.clock = PagePlatform::Clock::PlusRealTime;
+    bool waitWindowShown = false;
+    platform.onSleep = [&] {
+        const CRebootWaitDlg* wait = page.RebootWaitWindow();
+        ASSERT_NE(wait, nullptr);
+        const ui::MemoryView& view = platform.ViewOf(*wait);
+        waitWindowShown = view.IsWindowVisible() && view.AnimationPlaying(CRebootWaitDlg::kAnimation);
+        EXPECT_FALSE(main.HasConnection()) << "the old connection is gone during the wait";
+    };
+    platform.ViewOf(page).Click(CInfoPage::kRebootButton);
+
+    EXPECT_TRUE(waitWindowShown);
+    EXPECT_EQ(platform.Sleeps(), std::vector<std::chrono::milliseconds>{CInfoPage::kRebootPause});
+    EXPECT_EQ(page.RebootWaitWindow(), nullptr) << "the wait window is gone once connected";
+    EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_RELOGIN});
+    ASSERT_TRUE(main.HasConnection());
+
+    platform.RunPosted();
+    EXPECT_FALSE(main.Ended());
+    EXPECT_EQ(Count("User admin"), 2) << "logged in again on the new connection";
+    EXPECT_EQ(simulator.OpenConnections(0), 1);
+    EXPECT_EQ(main.GetConsole().Text().rfind("User admin\r\n", 0), 0u) << "the console was cleared first";
+}
+
+TEST_F(RebootTest, ADeviceThatNeverReturnsIsGivenUpAfterFifteenSeconds)
+{
+    CInfoPage& page = main.m_tabCtrl.Info();
+    SetPause(60000);
+    platform.clock = PagePlatform::Clock::StepPerReading;
+    platform.step = std::chrono::milliseconds(1000);
+    platform.ExpectMessage(181);
+    platform.ViewOf(page).Click(CInfoPage::kRebootButton);
+
+    EXPECT_EQ(page.RebootWaitWindow(), nullptr);
+    EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
+    EXPECT_EQ(Count("Reboot"), 1);
+    EXPECT_EQ(simulator.OpenConnections(0), 0);
+}
+
+}  // namespace
+}  // namespace quarn
