@@ -2,12 +2,15 @@
 
 #include "cli/arguments.h"
 #include "cli/output_format.h"
+#include "backup/backup.h"
+#include "backup/restore.h"
 #include "net/command_channel.h"
 #include "net/discovery_socket.h"
 #include "net/login.h"
 #include "net/tcp_connection.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -42,6 +45,18 @@ Verbs:
       reply as the transaction echoes them) to standard error.
       Stops at the first command that gets no answer.
 
+  backup HOST:PORT FILE [--user U] [--password-file F] [--log]
+      Logs in as exec does and saves the device's configuration into FILE (a
+      configuration file of 19 sections, *.qcf). Progress goes to standard error
+      ("section n of 19: NAME"). The file is replaced only when every section has
+      been written: after a time-out an older FILE stays as it was.
+
+  restore HOST:PORT FILE [--user U] [--password-file F] [--log]
+      Logs in as exec does and writes the configuration in FILE back into the
+      device, as the set commands of its sections. Refused while a Bluetooth serial
+      connection is active. Progress goes to standard error ("step n of 20: NAME").
+      Commands accepted before a failure stay in effect.
+
   help, --help
       Shows this text.
 
@@ -53,6 +68,8 @@ Exit codes:
   3  connection failed (or the discovery request could not be sent)
   4  login refused
   5  a command got no answer (the login's two included)
+  6  backup, restore: the configuration file could not be written or read
+  7  restore: refused (Bluetooth serial connection active, or RS232 mode refused)
 )";
 
 int Usage(std::ostream& err, const std::string& problem)
@@ -148,6 +165,114 @@ int ReportLogin(LoginOutcome outcome, std::ostream& err)
     return kNoAnswer;
 }
 
+// Connects the channel to HOST:PORT and logs in with the user of --user and the password
+// of --password-file or QUARN_PASSWORD; --log copies the console to err. Returns the exit
+// code of a failure, or kDone.
+int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err)
+{
+    std::string host;
+    std::uint16_t port = 0;
+    if (!SplitHostPort(hostPort, host, port)) return Usage(err, "expected HOST:PORT, got " + hostPort);
+    const auto password = ReadPassword(parsed, err);
+    if (!password) return kUsage;
+    if (parsed.Has("log")) channel.GetConsole().onAppend = [&err](std::string_view text) { err << text << std::flush; };
+    std::string error;
+    auto connection = TcpConnection::Connect(host, port, &error);
+    if (!connection) {
+        err << "quarnctl: Velmo-Quarn Connection is failed. (" << host << ":" << port << ": " << error << ")\n";
+        return kConnectionFailed;
+    }
+    channel.SetConnection(std::move(connection));
+    return ReportLogin(DoLogin(channel, parsed.Value("user").value_or("admin"), *password), err);
+}
+
+void ReportNotes(const std::vector<std::string>& notes, std::ostream& err)
+{
+    for (const std::string& note : notes) err << "quarnctl: note: " << note << "\n";
+}
+
+std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vector<std::string>& args,
+                                       std::ostream& err, int& code)
+{
+    std::string error;
+    auto parsed = ParseArguments(args, {{"user", "password-file", "password"}, {"log"}}, error);
+    if (!parsed) {
+        code = Usage(err, error);
+    } else if (parsed->Value("password")) {
+        code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
+    } else if (parsed->operands.size() != 2) {
+        code = Usage(err, verb + " needs HOST:PORT and FILE");
+    } else {
+        return parsed;
+    }
+    return std::nullopt;
+}
+
+int Backup(const std::vector<std::string>& args, std::ostream& err)
+{
+    int code = kDone;
+    const auto parsed = ParseFileVerb("backup", args, err, code);
+    if (!parsed) return code;
+    Console console;
+    CommandChannel channel(console);
+    if (const int failed = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err)) return failed;
+
+    const std::string& path = parsed->operands[1];
+    const BackupResult result = BackUp(channel, path, [&err](std::size_t section, std::string_view name) {
+        err << "section " << section << " of " << kBackupSections.size() << ": " << name << "\n" << std::flush;
+    });
+    ReportNotes(result.notes, err);
+    switch (result.status) {
+    case BackupResult::Status::Done: return kDone;
+    case BackupResult::Status::TimedOut:
+        err << "quarnctl: Backup is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << "; "
+            << path << " is unchanged)\n";
+        return kNoAnswer;
+    case BackupResult::Status::FileFailed:
+        err << "quarnctl: " << result.error << "\n";
+        return kFileFailed;
+    }
+    return kFileFailed;
+}
+
+int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
+{
+    int code = kDone;
+    const auto parsed = ParseFileVerb("restore", args, err, code);
+    if (!parsed) return code;
+    const std::string& path = parsed->operands[1];
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored) || !std::ifstream(path, std::ios::binary)) {
+        err << "quarnctl: cannot read the configuration file " << path << "\n";
+        return kFileFailed;
+    }
+    Console console;
+    CommandChannel channel(console);
+    if (const int failed = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err)) return failed;
+
+    const RestoreResult result = Restore(channel, path, [&err](std::size_t step, std::string_view name) {
+        err << "step " << step << " of " << kRestoreSteps << ": " << name << "\n" << std::flush;
+    });
+    ReportNotes(result.notes, err);
+    switch (result.status) {
+    case RestoreResult::Status::Done: return kDone;
+    case RestoreResult::Status::Connected:
+        err << "quarnctl: You can't restore while bluetooth serial connected.\n";
+        return kDeviceRefused;
+    case RestoreResult::Status::TimedOut:
+        err << "quarnctl: Restore is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << ")\n";
+        return kNoAnswer;
+    case RestoreResult::Status::Rs232Refused:
+        err << "quarnctl: Restore Failed!\nTo set Velmo-Quarn to RS232 mode, user need to change the Consolue "
+               "switch to data mode.\nAfter changing the data mode, please restart Velmo-Quarn.\n";
+        return kDeviceRefused;
+    case RestoreResult::Status::FileFailed:
+        err << "quarnctl: " << result.error << "\n";
+        return kFileFailed;
+    }
+    return kFileFailed;
+}
+
 int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string error;
@@ -156,25 +281,12 @@ int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (parsed->Value("password"))
         return Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
     if (parsed->operands.size() < 2) return Usage(err, "exec needs HOST:PORT and at least one COMMAND");
-    std::string host;
-    std::uint16_t port = 0;
-    if (!SplitHostPort(parsed->operands[0], host, port)) return Usage(err, "expected HOST:PORT, got " + parsed->operands[0]);
     const auto timeout = ParseNumber(parsed->Value("timeout").value_or("10"), 0, 3600);
     if (!timeout) return Usage(err, "--timeout takes a number of seconds from 0 to 3600");
-    const auto password = ReadPassword(*parsed, err);
-    if (!password) return kUsage;
 
     Console console;
-    if (parsed->Has("log")) console.onAppend = [&err](std::string_view text) { err << text << std::flush; };
     CommandChannel channel(console);
-    auto connection = TcpConnection::Connect(host, port, &error);
-    if (!connection) {
-        err << "quarnctl: Velmo-Quarn Connection is failed. (" << host << ":" << port << ": " << error << ")\n";
-        return kConnectionFailed;
-    }
-    channel.SetConnection(std::move(connection));
-    if (const int code = ReportLogin(DoLogin(channel, parsed->Value("user").value_or("admin"), *password), err))
-        return code;
+    if (const int code = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err)) return code;
 
     for (std::size_t i = 1; i < parsed->operands.size(); ++i) {
         const std::string& command = parsed->operands[i];
@@ -202,6 +314,8 @@ int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (verb == "discover") return Discover(rest, out, err);
     if (verb == "exec") return Exec(rest, out, err);
+    if (verb == "backup") return Backup(rest, err);
+    if (verb == "restore") return RestoreVerb(rest, err);
     return Usage(err, "unknown verb " + verb);
 }
 

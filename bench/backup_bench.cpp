@@ -1,0 +1,137 @@
+// The backup of a richly configured simulated device against the same 19 queries sent
+// by a bare loop on the same connection, and the restore of a large configuration file
+// (200 bindings, 500 routes) with its rate of commands.
+#include "backup/backup.h"
+#include "backup/restore.h"
+#include "net/command_channel.h"
+#include "net/login.h"
+#include "net/tcp_connection.h"
+#include "sim/simulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+std::string Address(int high, int low)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "00:0B:24:00:%02X:%02X", high & 0xFF, low & 0xFF);
+    return text;
+}
+
+// Device 0 holds 200 bindings, 20 servers and 500 routes (100 sources with 5
+// destinations each) besides its single settings; device 1 takes the restores.
+struct Devices {
+    Devices()
+    {
+        for (int i = 0; i < 2; ++i) {
+            quarn::sim::DeviceConfig config;
+            config.ipAddress = "127.0.0." + std::to_string(80 + i);
+            simulator.AddDevice(config);
+        }
+        simulator.Start();
+        simulator.WithDeviceState(0, [](quarn::sim::DeviceState& state) {
+            std::string binds, servers, routes;
+            for (int i = 0; i < 200; ++i) binds += (i % 2 ? "device" + std::to_string(i) : Address(1, i)) + "|" + std::to_string(2000 + i) + "\n";
+            for (int i = 0; i < 20; ++i) servers += std::to_string(i) + "|server" + std::to_string(i) + "|192.168.1." + std::to_string(i) + ":4001\n";
+            for (int i = 0; i < 500; ++i) routes += Address(2, i / 5) + ">" + Address(3, i) + "\n";
+            state.config.mode = "Client Mode";
+            state.settings["cfg.bind"] = binds;
+            state.settings["cfg.serv"] = servers;
+            state.settings["cfg.route"] = routes;
+            state.settings["cfg.station"] = "00:0B:24:AA:BB:CC";
+            state.settings["cfg.rs232"] = "9600 7E2 xonoff";
+            state.settings["cfg.pinq"] = "On";
+        });
+    }
+    std::unique_ptr<quarn::CommandChannel> LoggedIn(int device, quarn::Console& console)
+    {
+        auto channel = std::make_unique<quarn::CommandChannel>(console);
+        channel->SetConnection(quarn::TcpConnection::Connect(simulator.Device(device).ipAddress, simulator.ControlPort(device)));
+        if (quarn::DoLogin(*channel, "admin", "admin") != quarn::LoginOutcome::Accepted)
+            throw std::runtime_error("login to the simulator failed");
+        return channel;
+    }
+    quarn::sim::Simulator simulator{quarn::sim::SimulatorOptions{"127.255.255.255", 0}};
+};
+
+std::string TemporaryPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".qcf"))
+        .string();
+}
+
+void BM_Backup(benchmark::State& state)
+{
+    Devices devices;
+    quarn::Console console;
+    auto channel = devices.LoggedIn(0, console);
+    const std::string path = TemporaryPath("quarn-bench-backup");
+    for (auto _ : state) {
+        const quarn::BackupResult result = quarn::BackUp(*channel, path);
+        if (result.status != quarn::BackupResult::Status::Done) state.SkipWithError("backup failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_Backup)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same without the file: queries and cuts into the in-memory profile only.
+void BM_BackupInMemory(benchmark::State& state)
+{
+    Devices devices;
+    quarn::Console console;
+    auto channel = devices.LoggedIn(0, console);
+    for (auto _ : state) {
+        quarn::ProfileFile file;
+        if (quarn::CollectBackup(*channel, file).status != quarn::BackupResult::Status::Done)
+            state.SkipWithError("backup failed");
+        benchmark::DoNotOptimize(file);
+    }
+}
+BENCHMARK(BM_BackupInMemory)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareBackupQueries(benchmark::State& state)
+{
+    Devices devices;
+    quarn::Console console;
+    auto channel = devices.LoggedIn(0, console);
+    for (auto _ : state) {
+        for (const quarn::BackupSection& section : quarn::kBackupSections) {
+            if (channel->SendCommand(section.query, quarn::kBackupQueryTimeout).empty()) state.SkipWithError("no answer");
+        }
+    }
+}
+BENCHMARK(BM_BareBackupQueries)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_RestoreLargeFile(benchmark::State& state)
+{
+    Devices devices;
+    const std::string path = TemporaryPath("quarn-bench-restore");
+    {
+        quarn::Console console;
+        auto source = devices.LoggedIn(0, console);
+        if (quarn::BackUp(*source, path).status != quarn::BackupResult::Status::Done)
+            throw std::runtime_error("the backup for the restore failed");
+    }
+    quarn::Console console;
+    auto channel = devices.LoggedIn(1, console);
+    double commands = 0;
+    for (auto _ : state) {
+        const quarn::RestoreResult result = quarn::Restore(*channel, path);
+        if (result.status != quarn::RestoreResult::Status::Done) state.SkipWithError("restore failed");
+        commands += static_cast<double>(result.commandsSent);
+    }
+    state.counters["commands"] = commands / static_cast<double>(state.iterations());
+    state.counters["commands_per_s"] = benchmark::Counter(commands, benchmark::Counter::kIsRate);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_RestoreLargeFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
