@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and shows the tool at work against the simulated device:
-# starts quarn-sim with three devices on loopback, finds them with quarnctl, and runs a
-# few commands on the first one. The simulator then keeps running until Ctrl-C so that
-# you can try quarnctl yourself from another terminal.
+# Sets up the machine, builds, and shows the command-line tool at work against the
+# simulated device: starts quarn-sim with three devices on loopback, finds them with
+# quarnctl, and runs a few commands on the first one. The simulator then keeps running
+# until Ctrl-C so that you can try quarnctl yourself from another terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

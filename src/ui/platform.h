@@ -83,6 +83,10 @@ public:
     // animations moving) but takes no input.
     virtual void FrozenSleep(std::chrono::milliseconds duration) = 0;
 
+    // Lets the windows repaint during a long frozen sequence (a backup, a restore) without
+    // handling input, posted messages or timers.
+    virtual void KeepPainting() {}
+
     // Calls onPeerClosed once when the device closes the connection; bytes that are
     // still unread stay for the next command. A null connection stops the watch.
     virtual void WatchConnection(Connection* connection, std::function<void()> onPeerClosed) = 0;
