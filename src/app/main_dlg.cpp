@@ -67,7 +67,15 @@ bool CMainDlg::DoLogin()
 
 std::string CMainDlg::WindowTitle() const
 {
-    return "Velmo-Quarn software : " + m_searchDlg.m_strFriendlyName + " - " + m_searchDlg.m_strIpAddress;
+    std::string title = "Velmo-Quarn software : " + m_searchDlg.m_strFriendlyName + " - " + m_searchDlg.m_strIpAddress;
+    if (!m_strTitleProgress.empty()) title += " - " + m_strTitleProgress;
+    return title;
+}
+
+void CMainDlg::SetTitleProgress(std::string progress)
+{
+    m_strTitleProgress = std::move(progress);
+    if (HasView()) GetView().SetCaption(WindowTitle());
 }
 
 void CMainDlg::OnPaint()

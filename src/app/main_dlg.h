@@ -32,6 +32,8 @@ public:
     void LoadCommandList() { m_channel.LoadCommandList(); }
     bool SupportsCommand(std::string_view name) const { return m_channel.SupportsCommand(name); }
     Console& GetConsole() { return m_console; }
+    // The channel itself, for the sequences that run many transactions (backup, restore).
+    CommandChannel& Channel() { return m_channel; }
 
     // The connection object.
     bool HasConnection() const { return m_channel.GetConnection() != nullptr; }
@@ -48,8 +50,12 @@ public:
 
     // Selects the first tab, then has it loaded (unless it was the last clicked) and shown.
     void ShowFirstPage();
-    // "Velmo-Quarn software : " + friendly name + " - " + IP address.
+    // "Velmo-Quarn software : " + friendly name + " - " + IP address, followed by
+    // " - " + the progress text while a long sequence runs.
     std::string WindowTitle() const;
+    // The progress shown in the title ("" for none); the title is written anew at once.
+    void SetTitleProgress(std::string progress);
+    const std::string& TitleProgress() const { return m_strTitleProgress; }
     // A command of the system menu; 16 opens the about box.
     void OnSysCommand(int commandId) override;
     // Every repaint writes the title anew.
@@ -81,6 +87,7 @@ private:
     Console m_console;
     CommandChannel m_channel{m_console};
     bool m_bSearchRunning = false;
+    std::string m_strTitleProgress;
 };
 
 }  // namespace quarn

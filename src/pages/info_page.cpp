@@ -2,6 +2,7 @@
 
 #include "app/main_dlg.h"
 #include "app/messages.h"
+#include "pages/config_file_handlers.h"
 #include "pages/log_file.h"
 
 namespace quarn {
@@ -34,6 +35,8 @@ int SignedCode(char c) { return static_cast<signed char>(c); }
 
 CInfoPage::CInfoPage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow)
 {
+    m_onBackup = [this] { BackUpConfiguration(*this, m_mainWindow); };
+    m_onRestore = [this] { RestoreConfiguration(*this, m_mainWindow); };
     BindClick(kRebootButton, [this] { OnReboot(); });
     BindClick(kLogButton, [this] { OnLog(); });
     BindClick(kBackupButton, [this] {

@@ -45,7 +45,8 @@ public:
     std::string m_strFriendlyName;
     std::string m_strBdAddress;
 
-    // The configuration file procedures run by Back up and Restore.
+    // The configuration file procedures run by Back up and Restore: BackUpConfiguration
+    // and RestoreConfiguration unless replaced.
     std::function<void()> m_onBackup;
     std::function<void()> m_onRestore;
 

@@ -1,0 +1,146 @@
+#include "pages/config_file_handlers.h"
+
+#include "app/main_dlg.h"
+#include "app/messages.h"
+#include "backup/backup.h"
+#include "backup/profile_file.h"
+#include "backup/restore.h"
+#include "pages/info_page.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace quarn {
+
+namespace {
+
+// Shows the progress of a sequence in the main window's title and lets the windows
+// repaint after each change, since the sequence holds the user-interface thread. The
+// title loses the progress again however the sequence ends.
+class TitleProgress {
+public:
+    TitleProgress(CMainDlg& mainWindow, ui::Platform& platform) : mainWindow_(mainWindow), platform_(platform) {}
+    ~TitleProgress()
+    {
+        mainWindow_.SetTitleProgress({});
+        platform_.KeepPainting();
+    }
+    TitleProgress(const TitleProgress&) = delete;
+    TitleProgress& operator=(const TitleProgress&) = delete;
+
+    void Show(std::string text)
+    {
+        mainWindow_.SetTitleProgress(std::move(text));
+        platform_.KeepPainting();
+    }
+
+private:
+    CMainDlg& mainWindow_;
+    ui::Platform& platform_;
+};
+
+std::string ProgressText(std::string_view what, std::string_view unit, std::size_t number, std::size_t count,
+                         std::string_view name)
+{
+    return std::string(what) + ": " + std::string(unit) + " " + std::to_string(number) + " of " +
+           std::to_string(count) + " (" + std::string(name) + ")";
+}
+
+// The file at path, or nothing when it is not a file that can be read: a missing file
+// must not be replayed as a file of empty values.
+std::optional<ProfileFile> ReadConfigurationFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    return ProfileFile::Load(path);
+}
+
+// What the window does after a restore, or after its "list" check refused it.
+void ShowRestoreOutcome(CInfoPage& page, CMainDlg& mainWindow, const RestoreResult& result)
+{
+    if (result.message != 0) page.MessageBox(result.message);
+    if (result.postTimeout) mainWindow.PostMessage(WM_APP_TIMEOUT);
+    if (result.disableRestore && page.HasView()) page.GetView().Enable(CInfoPage::kRestoreButton, false);
+}
+
+}  // namespace
+
+ui::FileDialogRequest BackupFileRequest()
+{
+    ui::FileDialogRequest request;
+    request.save = true;
+    request.filter = kConfigFileFilter;
+    request.initialName = "*.qcf";
+    request.defaultExtension = "qcf";
+    return request;
+}
+
+ui::FileDialogRequest RestoreFileRequest()
+{
+    ui::FileDialogRequest request;
+    request.save = false;
+    request.filter = kConfigFileFilter;
+    return request;
+}
+
+std::string BackupProgressText(std::size_t section, std::string_view name)
+{
+    return ProgressText("Back up", "section", section, kBackupSections.size(), name);
+}
+
+std::string RestoreProgressText(std::size_t step, std::string_view name)
+{
+    return ProgressText("Restore", "step", step, kRestoreSteps, name);
+}
+
+void BackUpConfiguration(CInfoPage& page, CMainDlg& mainWindow)
+{
+    ui::Platform& platform = page.GetPlatform();
+    const std::optional<std::string> path = platform.ChooseFile(&page, BackupFileRequest());
+    if (!path) return;
+
+    BackupResult result;
+    {
+        TitleProgress progress(mainWindow, platform);
+        result = BackUp(mainWindow.Channel(), *path, [&progress](std::size_t section, std::string_view name) {
+            progress.Show(BackupProgressText(section, name));
+        });
+    }
+    if (result.status == BackupResult::Status::FileFailed) {
+        page.MessageBox(kConfigFileFailedMessage);
+        return;
+    }
+    // A time-out: 182, then the main window offers discovery again.
+    if (result.message != 0) page.MessageBox(result.message);
+    if (result.postTimeout) mainWindow.PostMessage(WM_APP_TIMEOUT);
+}
+
+void RestoreConfiguration(CInfoPage& page, CMainDlg& mainWindow)
+{
+    RestoreResult check;
+    if (!CheckRestoreAllowed(mainWindow.Channel(), check)) {
+        ShowRestoreOutcome(page, mainWindow, check);
+        return;
+    }
+
+    ui::Platform& platform = page.GetPlatform();
+    const std::optional<std::string> path = platform.ChooseFile(&page, RestoreFileRequest());
+    if (!path) return;
+    const std::optional<ProfileFile> file = ReadConfigurationFile(*path);
+    if (!file) {
+        page.MessageBox(kConfigFileFailedMessage);
+        return;
+    }
+
+    RestoreResult result;
+    {
+        TitleProgress progress(mainWindow, platform);
+        result = ReplayProfile(mainWindow.Channel(), *file, [&progress](std::size_t step, std::string_view name) {
+            progress.Show(RestoreProgressText(step, name));
+        });
+    }
+    ShowRestoreOutcome(page, mainWindow, result);
+}
+
+}  // namespace quarn

@@ -1,0 +1,41 @@
+#pragma once
+// The window side of Back up and Restore on the Information page: the file dialogs, the
+// progress in the main window's title while the device is queried or configured, and
+// what the operator is told at the end. The sequences themselves are in backup/.
+
+#include "ui/platform.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quarn {
+
+class CInfoPage;
+class CMainDlg;
+
+inline constexpr const char* kConfigFileFilter = "qcf Files(*.qcf)|*.qcf|All Files(*.*)|*.*|";
+// "Failed.": a configuration file that cannot be written or read.
+inline constexpr int kConfigFileFailedMessage = 122;
+
+// The save dialog of Back up ("*.qcf" proposed, "qcf" added to a name without it) and
+// the open dialog of Restore.
+ui::FileDialogRequest BackupFileRequest();
+ui::FileDialogRequest RestoreFileRequest();
+
+// "Back up: section 5 of 19 (BIND)" and "Restore: step 3 of 20 (PRSV)".
+std::string BackupProgressText(std::size_t section, std::string_view name);
+std::string RestoreProgressText(std::size_t step, std::string_view name);
+
+// Back up (1078): the save dialog (Cancel ends it), then the 19 queries into the chosen
+// file. A time-out shows 182 and posts WM_APP_TIMEOUT; a file that cannot be written
+// shows 122.
+void BackUpConfiguration(CInfoPage& page, CMainDlg& mainWindow);
+
+// Restore (1079): the "list" check (185 and Restore disabled when refused), the open
+// dialog (Cancel ends it), then the file replayed. A file that cannot be read shows 122
+// and sends nothing; the replay's own outcome gives the message, the WM_APP_TIMEOUT post
+// and the disabling.
+void RestoreConfiguration(CInfoPage& page, CMainDlg& mainWindow);
+
+}  // namespace quarn
