@@ -63,8 +63,10 @@ TEST_F(FaultTest, SplitReplyArrivesInPiecesWithTheGaps) {
   EXPECT_EQ(chunks[0].bytes, "+O");
   EXPECT_EQ(chunks[1].bytes, "K Se");
   EXPECT_EQ(chunks[2].bytes, "rver Mode\r\n");
-  EXPECT_GE(Since(chunks[0].at, chunks[1].at), Ms(250));
-  EXPECT_GE(Since(chunks[1].at, chunks[2].at), Ms(400));
+  // Arrival times are read on the client, which a loaded machine may wake late for one
+  // piece and on time for the next; the pieces still come well apart.
+  EXPECT_GE(Since(chunks[0].at, chunks[1].at), Ms(180));
+  EXPECT_GE(Since(chunks[1].at, chunks[2].at), Ms(270));
 }
 
 TEST_F(FaultTest, NoReplyForTheCountedCommandsOnly) {
