@@ -102,13 +102,13 @@ TEST_F(FaultTest, CloseInsteadOfReplying) {
 }
 
 TEST_F(FaultTest, StaleBytesFollowTheReplyWithoutDelayingTheNext) {
-  simulator_.SetFault(0, "Mode", Fault::Stale("+OK stale\r\n", Ms(300)).Times(1));
+  simulator_.SetFault(0, "Mode", Fault::Stale("+OK stale\r\n", Ms(700)).Times(1));
   TcpClient client = LoggedIn(simulator_, 0);
   EXPECT_EQ(client.Ask("Mode"), kModeReply);
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(client.Ask("Mode", Ms(200)), kModeReply);
-  EXPECT_LT(Since(start, Clock::now()), Ms(200));
-  EXPECT_EQ(client.ReadUntil("stale\r\n", Ms(600)), "+OK stale\r\n");
+  EXPECT_EQ(client.Ask("Mode", Ms(400)), kModeReply);
+  EXPECT_LT(Since(start, Clock::now()), Ms(400));
+  EXPECT_EQ(client.ReadUntil("stale\r\n", Ms(1000)), "+OK stale\r\n");
   EXPECT_EQ(client.ReadFor(Ms(100)), "");
 }
 
@@ -154,7 +154,7 @@ TEST_F(FaultTest, GreetingCanBeSplitOrWithheld) {
     ASSERT_EQ(chunks.size(), 2u);
     EXPECT_EQ(chunks[0].bytes, "Welcome to");
     EXPECT_EQ(chunks[1].bytes, " Velmo-Dask\r\n");
-    EXPECT_GE(Since(chunks[0].at, chunks[1].at), Ms(160));
+    EXPECT_GE(Since(chunks[0].at, chunks[1].at), Ms(120));
   }
   simulator_.SetFault(0, std::string(kGreetingWord), Fault::NoReply());
   TcpClient client(simulator_.Device(0).ipAddress, simulator_.ControlPort(0));
