@@ -1,5 +1,6 @@
 #include "qt/qt_view.h"
 
+#include "qt/masked_line_edit.h"
 #include "qt/painted_icons.h"
 #include "qt/qt_text.h"
 #include "qt/widgets.h"
@@ -485,6 +486,19 @@ void QtView::BuildControl(Control& control)
                 edit.userChanged = true;
                 Raise(edit.source->id, Notification::EditChange);
             });
+            break;
+        }
+        if (source.kind == ControlKind::MaskedEdit) {
+            // The control decides what the field shows; the EN_CHANGE of its behaviour is
+            // the edit change.
+            auto* masked = new MaskedLineEdit(parent);
+            masked->setReadOnly(control.readOnly);
+            control.masked = masked;
+            control.line = masked;
+            control.widget = masked;
+            masked->SetTextFromOutside(control.text);
+            QObject::connect(masked, &MaskedLineEdit::edited, relay_.get(),
+                             [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
             break;
         }
         auto* line = new QLineEdit(parent);
@@ -1006,6 +1020,7 @@ std::string QtView::GetText(int id) const
     switch (control.source->kind) {
     case ControlKind::Edit:
     case ControlKind::MaskedEdit:
+        if (control.masked) return control.masked->WindowText();
         if (control.plain) {
             if (!control.userChanged) return control.text;
             QString typed = control.plain->toPlainText();
@@ -1056,7 +1071,8 @@ void QtView::SetText(int id, std::string_view text)
         break;
     case ControlKind::Edit:
     case ControlKind::MaskedEdit:
-        if (control.plain) SetPlainText(control, text);
+        if (control.masked) control.masked->SetTextFromOutside(text);
+        else if (control.plain) SetPlainText(control, text);
         else SetLineText(control, text);
         break;
     case ControlKind::Combo:
@@ -1221,6 +1237,33 @@ void QtView::ScrollToEnd(int id)
         return;
     }
     control.line->end(false);
+}
+
+// =======================================================================================
+// Masked edits
+
+void QtView::MaskedEditSetMask(int id, std::string_view mask)
+{
+    Control& control = OfKinds(id, {ControlKind::MaskedEdit}, "MaskedEditSetMask");
+    Suppress quiet(*this);
+    control.masked->Edit().DefineMask(mask);
+}
+
+void QtView::MaskedEditSetPlaceholder(int id, char placeholder)
+{
+    Control& control = OfKinds(id, {ControlKind::MaskedEdit}, "MaskedEditSetPlaceholder");
+    Suppress quiet(*this);
+    control.masked->Edit().SetPlaceholderChar(placeholder);
+}
+
+std::string QtView::MaskedEditEnteredText(int id) const
+{
+    return OfKinds(id, {ControlKind::MaskedEdit}, "MaskedEditEnteredText").masked->Edit().GetEnteredText();
+}
+
+int QtView::MaskedEditFirstOpenPosition(int id, int from) const
+{
+    return OfKinds(id, {ControlKind::MaskedEdit}, "MaskedEditFirstOpenPosition").masked->Edit().FirstOpenPosition(from);
 }
 
 // =======================================================================================

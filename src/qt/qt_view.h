@@ -9,7 +9,8 @@
 // run against both). In particular:
 // - Texts are 8-bit bytes. They are shown as UTF-8 when valid, as Latin-1 otherwise, and
 //   GetText returns exactly the bytes given to SetText until a person changes the text;
-//   what a person types comes back as UTF-8.
+//   what a person types comes back as UTF-8. A masked edit (MaskedLineEdit) is the
+//   exception: its characters are bytes shown as Latin-1, one character each.
 // - Notifications come only from a person's actions (mouse, keyboard); nothing that the
 //   behaviour does through the View interface raises one.
 // - Ids that the template does not have, and operations meant for another kind of
@@ -61,6 +62,7 @@ namespace quarn::qt {
 class AnimationWidget;
 class DialogWidget;
 class IpAddressField;
+class MaskedLineEdit;
 class SpinArrows;
 class TabHost;
 
@@ -132,6 +134,11 @@ public:
     void SetSelection(int id, int start, int end) override;
     void ScrollToEnd(int id) override;
 
+    void MaskedEditSetMask(int id, std::string_view mask) override;
+    void MaskedEditSetPlaceholder(int id, char placeholder) override;
+    std::string MaskedEditEnteredText(int id) const override;
+    int MaskedEditFirstOpenPosition(int id, int from) const override;
+
     void ComboClear(int id) override;
     int ComboAdd(int id, std::string_view text) override;
     int ComboCount(int id) const override;
@@ -199,6 +206,7 @@ private:
         QAbstractButton* button = nullptr;
         QGroupBox* group = nullptr;
         QLineEdit* line = nullptr;  // single-line edit, masked edit, editable combo's field
+        MaskedLineEdit* masked = nullptr;
         QPlainTextEdit* plain = nullptr;
         QComboBox* combo = nullptr;
         QTableWidget* table = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/memory_view.h"
 
+#include "controls/masked_edit.h"
 #include "ui/dialog.h"
 #include "ui/platform.h"
 
@@ -34,6 +35,18 @@ const char* KindName(ControlKind kind)
 }
 
 bool IsEditField(ControlKind kind) { return kind == ControlKind::Edit || kind == ControlKind::MaskedEdit; }
+
+// Raised while the program (not a person) changes a masked edit.
+class Quiet {
+public:
+    explicit Quiet(int& depth) : depth_(depth) { ++depth_; }
+    ~Quiet() { --depth_; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    int& depth_;
+};
 
 bool TakesFocus(ControlKind kind)
 {
@@ -131,6 +144,147 @@ MemoryView::MemoryView(const DialogTemplate& dialogTemplate, Language language)
         }
         controls_.emplace(source.id, std::move(control));
     }
+    for (const auto& [id, control] : controls_) {
+        if (control.source->kind == ControlKind::MaskedEdit) masked_.emplace(id, std::make_unique<MaskedField>(*this, id));
+    }
+}
+
+MemoryView::~MemoryView() = default;
+
+// ---------------------------------------------------------------------------------------
+// Masked edits
+
+// The window of a masked edit: the control's text and selection in the view, the view's
+// focus, clipboard and beep count. The selection keeps its anchor and caret (Shift with
+// the arrow keys moves the caret end); the view's control holds it in order.
+class MemoryView::MaskedField final : public MaskedEditHost {
+public:
+    MaskedField(MemoryView& view, int id) : edit(MaskedEditSeparators()), view_(view), id_(id) { edit.Attach(*this); }
+    ~MaskedField() override { edit.Detach(); }
+    MaskedField(const MaskedField&) = delete;
+    MaskedField& operator=(const MaskedField&) = delete;
+
+    COXMaskedEdit edit;
+    bool shift = false;
+
+    std::string WindowText() const override { return Field().text; }
+    void SetWindowText(const std::string& text) override
+    {
+        Field().text = text;
+        Sync();
+        Store(anchor_, caret_);
+    }
+    EditSelection Selection() const override
+    {
+        const Control& field = Field();
+        return {field.selectionStart, field.selectionEnd};
+    }
+    void SetSelection(int start, int end) override { Store(start, end); }
+    void ScrollCaretIntoView() override {}
+    bool HasFocus() const override { return view_.focused_ == id_; }
+    void TakeFocus() override { view_.MoveFocus(id_); }
+    bool IsShiftDown() const override { return shift; }
+    void Beep() override { ++view_.beeps_; }
+    std::string ClipboardText() const override { return view_.clipboard_; }
+    void SetClipboardText(const std::string& text) override { view_.clipboard_ = text; }
+    void NotifyUpdate() override {}
+    void NotifyChange() override
+    {
+        if (view_.quiet_ == 0) view_.Notify(id_, Notification::EditChange);
+    }
+    // No dialog answers the focus-loss record: leaving the field is never refused.
+    void NotifyFocusLost(MaskedEditFocusLost&) override {}
+
+    // A plain edit: printable characters replace the selection; control characters are
+    // refused with a beep.
+    void DefaultChar(unsigned char c) override
+    {
+        if (c < 0x20) {
+            Beep();
+            return;
+        }
+        Control& field = Field();
+        const EditSelection selection = Selection();
+        field.text = field.text.substr(0, static_cast<std::size_t>(selection.start)) + static_cast<char>(c) +
+                     field.text.substr(static_cast<std::size_t>(selection.end));
+        Store(selection.start + 1, selection.start + 1);
+        NotifyChange();
+    }
+    void DefaultKeyDown(EditKey key) override
+    {
+        Sync();
+        const int length = static_cast<int>(Field().text.size());
+        int caret = caret_;
+        switch (key) {
+        case EditKey::Home: caret = 0; break;
+        case EditKey::End: caret = length; break;
+        case EditKey::Left:
+        case EditKey::Up: caret = std::max(caret - 1, 0); break;
+        case EditKey::Right:
+        case EditKey::Down: caret = std::min(caret + 1, length); break;
+        default: return;
+        }
+        Store(shift ? anchor_ : caret, caret);
+    }
+
+private:
+    Control& Field() const { return view_.At(id_); }
+    // The view's selection was set from elsewhere (SetSelection, SetText): take it.
+    void Sync()
+    {
+        const Control& field = Field();
+        if (std::min(anchor_, caret_) != field.selectionStart || std::max(anchor_, caret_) != field.selectionEnd) {
+            anchor_ = field.selectionStart;
+            caret_ = field.selectionEnd;
+        }
+    }
+    void Store(int anchor, int caret)
+    {
+        Control& field = Field();
+        const int length = static_cast<int>(field.text.size());
+        anchor_ = std::clamp(anchor, 0, length);
+        caret_ = std::clamp(caret, 0, length);
+        field.selectionStart = std::min(anchor_, caret_);
+        field.selectionEnd = std::max(anchor_, caret_);
+    }
+
+    MemoryView& view_;
+    int id_;
+    int anchor_ = 0;
+    int caret_ = 0;
+};
+
+MemoryView::MaskedField& MemoryView::Masked(int id, const char* operation)
+{
+    Of(id, ControlKind::MaskedEdit, operation);
+    return *masked_.at(id);
+}
+
+const MemoryView::MaskedField& MemoryView::Masked(int id, const char* operation) const
+{
+    Of(id, ControlKind::MaskedEdit, operation);
+    return *masked_.at(id);
+}
+
+void MemoryView::MaskedEditSetMask(int id, std::string_view mask)
+{
+    MaskedField& field = Masked(id, "MaskedEditSetMask");
+    Quiet quiet(quiet_);
+    field.edit.DefineMask(mask);
+}
+
+void MemoryView::MaskedEditSetPlaceholder(int id, char placeholder)
+{
+    MaskedField& field = Masked(id, "MaskedEditSetPlaceholder");
+    Quiet quiet(quiet_);
+    field.edit.SetPlaceholderChar(placeholder);
+}
+
+std::string MemoryView::MaskedEditEnteredText(int id) const { return Masked(id, "MaskedEditEnteredText").edit.GetEnteredText(); }
+
+int MemoryView::MaskedEditFirstOpenPosition(int id, int from) const
+{
+    return Masked(id, "MaskedEditFirstOpenPosition").edit.FirstOpenPosition(from);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -223,6 +377,13 @@ void MemoryView::SetText(int id, std::string_view text)
     case ControlKind::IpAddress:
         control.fields = ParseIpFields(text);
         break;
+    case ControlKind::MaskedEdit: {
+        Quiet quiet(quiet_);
+        if (masked_.at(id)->edit.OnSetText(text)) break;
+        control.text = text;
+        control.selectionStart = control.selectionEnd = 0;
+        break;
+    }
     default:
         control.text = text;
         control.selectionStart = control.selectionEnd = 0;
@@ -698,8 +859,12 @@ void MemoryView::MoveFocus(int id)
     if (focused_ == id) return;
     const int old = focused_;
     focused_ = id;
-    if (old != 0 && HasControl(old)) Notify(old, Notification::KillFocus);
+    if (old != 0 && HasControl(old)) {
+        Notify(old, Notification::KillFocus);
+        if (const auto field = masked_.find(old); field != masked_.end()) field->second->edit.OnKillFocus();
+    }
     Notify(id, Notification::SetFocus);
+    if (const auto field = masked_.find(id); field != masked_.end()) field->second->edit.OnSetFocus();
 }
 
 bool MemoryView::Focus(int id)
@@ -765,6 +930,11 @@ bool MemoryView::Type(int id, std::string_view text)
     if (IsEditField(source.kind) && control.readOnly) return false;
     if (source.kind == ControlKind::Combo && (source.style & kDropDownList) != 0) return false;
     MoveFocus(id);
+    if (source.kind == ControlKind::MaskedEdit && masked_.at(id)->edit.HasMask()) {
+        COXMaskedEdit& edit = masked_.at(id)->edit;
+        for (char c : text) edit.OnChar(static_cast<unsigned char>(c));
+        return true;
+    }
     std::string typed;
     for (char c : text) {
         if ((source.style & kNumber) != 0 && !std::isdigit(static_cast<unsigned char>(c))) continue;
@@ -779,6 +949,32 @@ bool MemoryView::Type(int id, std::string_view text)
         control.selectionStart = control.selectionEnd = static_cast<int>(typed.size());
     }
     Notify(id, Notification::EditChange);
+    return true;
+}
+
+bool MemoryView::CanEditMasked(int id)
+{
+    return CanAct(id) && !At(id).readOnly;
+}
+
+bool MemoryView::PressKey(int id, EditKey key, bool withShift)
+{
+    MaskedField& field = Masked(id, "PressKey");
+    if (!CanEditMasked(id)) return false;
+    MoveFocus(id);
+    field.shift = withShift;
+    field.edit.OnKeyDown(key);
+    field.shift = false;
+    return true;
+}
+
+bool MemoryView::Paste(int id, std::string_view text)
+{
+    MaskedField& field = Masked(id, "Paste");
+    if (!CanEditMasked(id)) return false;
+    MoveFocus(id);
+    clipboard_ = text;
+    field.edit.OnChar(0x16);  // Ctrl+V
     return true;
 }
 

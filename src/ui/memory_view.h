@@ -35,7 +35,12 @@
 // - Button 1 (OK) and button 2 (Cancel) end in the listener's OnOK and OnCancel when
 //   clicked, as the platform's dialogs route IDOK and IDCANCEL; other buttons raise
 //   Clicked.
+// - A masked edit carries a COXMaskedEdit over its text, selection and focus: with a
+//   mask, typing, keys and the clipboard go through the control's behaviour, which
+//   raises EditChange for the changes it makes (none for those the program makes). The
+//   view's controls share one clipboard; beeps are counted.
 
+#include "controls/masked_edit_host.h"
 #include "res/string_table.h"
 #include "ui/template.h"
 #include "ui/view.h"
@@ -44,6 +49,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +61,7 @@ namespace quarn::ui {
 class MemoryView : public View {
 public:
     explicit MemoryView(const DialogTemplate& dialogTemplate, Language language = Language::English);
+    ~MemoryView() override;
     MemoryView(const MemoryView&) = delete;
     MemoryView& operator=(const MemoryView&) = delete;
 
@@ -84,6 +91,11 @@ public:
     void SetLimitText(int id, int maxLength) override;
     void SetSelection(int id, int start, int end) override;
     void ScrollToEnd(int id) override;
+
+    void MaskedEditSetMask(int id, std::string_view mask) override;
+    void MaskedEditSetPlaceholder(int id, char placeholder) override;
+    std::string MaskedEditEnteredText(int id) const override;
+    int MaskedEditFirstOpenPosition(int id, int from) const override;
 
     void ComboClear(int id) override;
     int ComboAdd(int id, std::string_view text) override;
@@ -152,6 +164,10 @@ public:
     int SpinBuddy(int id) const;                   // 0 = none
     // The four fields of an IP address control; nothing for a blank field.
     std::array<std::optional<std::uint8_t>, 4> IpFields(int id) const;
+    // The masked edits' beeps so far, and the clipboard of the view's controls.
+    int Beeps() const { return beeps_; }
+    const std::string& ClipboardText() const { return clipboard_; }
+    void SetClipboardText(std::string_view text) { clipboard_ = text; }
 
     // Test driving: a person at the dialog. Each returns false when the person could not
     // do it (hidden window, disabled or hidden control, read-only edit, bad index).
@@ -160,10 +176,15 @@ public:
     // Clicked. Radio button: checks itself and unchecks the others of its group, then
     // Clicked.
     bool Click(int id);
-    // Replaces the text of an edit, an editable combo, a masked edit or an IP address
-    // control as if typed: at most the limit, digits only for kNumber, capitals for
-    // kUpperCase; then EditChange.
+    // Replaces the text of an edit, an editable combo, a masked edit without a mask or
+    // an IP address control as if typed: at most the limit, digits only for kNumber,
+    // capitals for kUpperCase; then EditChange. In a masked edit with a mask the
+    // characters are typed one by one at the selection, as the control takes them.
     bool Type(int id, std::string_view text);
+    // A key pressed in a masked edit, Shift held when withShift.
+    bool PressKey(int id, EditKey key, bool withShift = false);
+    // Puts text on the clipboard and pastes it into a masked edit (Ctrl+V).
+    bool Paste(int id, std::string_view text);
     // Moves the keyboard focus to a control: KillFocus of the old, SetFocus of the new.
     bool Focus(int id);
     // Selects a list row with the keyboard: ListItemChanged (item = row) when it was
@@ -217,6 +238,7 @@ private:
         bool expanded = false;
         std::vector<int> children;
     };
+    class MaskedField;
     struct Control {
         const ControlTemplate* source = nullptr;
         std::string text;
@@ -260,6 +282,9 @@ private:
 
     bool CanAct(int id) const;
     void Notify(int id, Notification code, int item = -1, int x = 0, int y = 0);
+    MaskedField& Masked(int id, const char* operation);
+    const MaskedField& Masked(int id, const char* operation) const;
+    bool CanEditMasked(int id);
     void MoveFocus(int id);
     void SelectRow(int id, int row, bool notify);
     void SetComboSel(Control& control, int index);
@@ -273,6 +298,11 @@ private:
     bool windowVisible_ = false;
     int focused_ = 0;
     ViewListener* listener_ = nullptr;
+    // One per masked edit, by id.
+    std::map<int, std::unique_ptr<MaskedField>> masked_;
+    std::string clipboard_;
+    int beeps_ = 0;
+    int quiet_ = 0;  // above zero while the program changes a masked edit
 };
 
 }  // namespace quarn::ui

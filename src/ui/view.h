@@ -4,9 +4,11 @@
 // memory, for tests and for dialogs without a display) and QtView (real widgets).
 // Texts are 8-bit, as the device protocol is.
 
+#include "controls/locale_separators.h"
 #include "ui/template.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,27 @@ struct TreeItem {
     bool operator==(const TreeItem&) const = default;
 };
 
+// The separators the masked edits of both views show: the user locale's, read when a
+// masked edit is built, unless a test has put others in place (nothing: the locale's).
+namespace detail {
+inline std::optional<LocaleSeparators>& MaskedEditSeparatorsInPlace()
+{
+    static std::optional<LocaleSeparators> separators;
+    return separators;
+}
+}  // namespace detail
+
+inline void SetMaskedEditSeparators(std::optional<LocaleSeparators> separators)
+{
+    detail::MaskedEditSeparatorsInPlace() = separators;
+}
+
+inline LocaleSeparators MaskedEditSeparators()
+{
+    const std::optional<LocaleSeparators>& inPlace = detail::MaskedEditSeparatorsInPlace();
+    return inPlace ? *inPlace : ReadUserLocaleSeparators();
+}
+
 class View {
 public:
     virtual ~View() = default;
@@ -96,6 +119,19 @@ public:
     virtual void SetLimitText(int id, int maxLength) = 0;
     virtual void SetSelection(int id, int start, int end) = 0;  // -1 end = to the end
     virtual void ScrollToEnd(int id) = 0;
+
+    // Masked edits (COXMaskedEdit). Their text (GetText) is the window text: every
+    // position of the mask, literals and placeholders included. SetText is a text set
+    // from outside: where the text holds the mask's literals at their place they are
+    // dropped, so "00:11:22:33:44:55" and "001122334455" give the same address.
+    virtual void MaskedEditSetMask(int id, std::string_view mask) = 0;
+    // NUL, "\n", "\r" and 0x7F are refused: the placeholder stays as it is.
+    virtual void MaskedEditSetPlaceholder(int id, char placeholder) = 0;
+    // The characters of the input positions in order, placeholders included.
+    virtual std::string MaskedEditEnteredText(int id) const = 0;
+    // The first empty input position at or after from; the count of positions when
+    // every one is filled (17 for a complete address).
+    virtual int MaskedEditFirstOpenPosition(int id, int from) const = 0;
 
     // Combo boxes
     virtual void ComboClear(int id) = 0;

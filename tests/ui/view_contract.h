@@ -56,7 +56,7 @@ enum : int {
     kPlainSpin = 162,    // no buddy
     kAddress = 170,
     kAnimation = 180,
-    kMasked = 190,
+    kMasked = 190,       // masked edit, no mask until a test defines one
     kContractTemplateId = 9900,
 };
 
@@ -137,6 +137,8 @@ class ViewContract : public ::testing::TestWithParam<ViewFactory> {
 protected:
     void SetUp() override
     {
+        // Masked edits show the default separators, whatever the machine's locale.
+        SetMaskedEditSeparators(LocaleSeparators{});
         view_ = GetParam().make(template_);
         ASSERT_NE(view_, nullptr);
         view_->SetListener(&listener_);
@@ -145,6 +147,7 @@ protected:
     void TearDown() override
     {
         if (view_) view_->SetListener(nullptr);
+        SetMaskedEditSeparators(std::nullopt);
     }
 
     View& view() { return *view_; }
@@ -480,6 +483,51 @@ TEST_P(ViewContract, AnimationPlaysAndStops)
     EXPECT_FALSE(view().AnimationPlaying(kAnimation));
 }
 
+TEST_P(ViewContract, MaskedEditShowsItsMaskAndReadsTextSetFromOutside)
+{
+    // Without a mask it is a plain edit.
+    view().SetText(kMasked, "free text");
+    EXPECT_EQ(view().GetText(kMasked), "free text");
+
+    view().MaskedEditSetPlaceholder(kMasked, '_');
+    view().MaskedEditSetMask(kMasked, "&&:&&:&&:&&:&&:&&");
+    EXPECT_EQ(view().GetText(kMasked), "__:__:__:__:__:__");
+    EXPECT_EQ(view().MaskedEditEnteredText(kMasked), "____________");
+    EXPECT_EQ(view().MaskedEditFirstOpenPosition(kMasked, 0), 0);
+
+    struct Case {
+        const char* set;
+        const char* shown;
+        const char* entered;
+        int firstOpen;
+    };
+    const Case cases[] = {
+        {"00:11:22:33:44:55", "00:11:22:33:44:55", "001122334455", 17},
+        {"001122334455", "00:11:22:33:44:55", "001122334455", 17},
+        {"0011", "00:11:__:__:__:__", "0011________", 6},
+        {"00:11:22", "00:11:22:__:__:__", "001122______", 9},
+        {"", "__:__:__:__:__:__", "____________", 0},
+    };
+    for (const Case& c : cases) {
+        view().SetText(kMasked, c.set);
+        EXPECT_EQ(view().GetText(kMasked), c.shown) << c.set;
+        EXPECT_EQ(view().MaskedEditEnteredText(kMasked), c.entered) << c.set;
+        EXPECT_EQ(view().MaskedEditFirstOpenPosition(kMasked, 0), c.firstOpen) << c.set;
+    }
+
+    // The placeholder changes in the empty positions only; a refused one changes nothing.
+    view().SetText(kMasked, "0011");
+    view().MaskedEditSetPlaceholder(kMasked, ' ');
+    EXPECT_EQ(view().GetText(kMasked), "00:11:  :  :  :  ");
+    for (char refused : {'\0', '\n', '\r', '\x7f'}) {
+        view().MaskedEditSetPlaceholder(kMasked, refused);
+        EXPECT_EQ(view().GetText(kMasked), "00:11:  :  :  :  ") << static_cast<int>(refused);
+    }
+    EXPECT_EQ(view().MaskedEditFirstOpenPosition(kMasked, 0), 6);
+    EXPECT_EQ(view().MaskedEditFirstOpenPosition(kMasked, 7), 7);
+    EXPECT_TRUE(listener_.notes.empty());
+}
+
 TEST_P(ViewContract, ChangesByTheProgramRaiseNoNotifications)
 {
     view().SetText(kEdit, "x");
@@ -498,6 +546,9 @@ TEST_P(ViewContract, ChangesByTheProgramRaiseNoNotifications)
     view().TreeInsert(kTree, TreeItem{}, "node");
     view().SpinSetPos(kBuddySpin, 3);
     view().IpSetAddress(kAddress, {127, 0, 0, 1});
+    view().MaskedEditSetPlaceholder(kMasked, '_');
+    view().MaskedEditSetMask(kMasked, "&&:&&:&&:&&:&&:&&");
+    view().SetText(kMasked, "001122334455");
     view().Enable(kEdit, false);
     view().Show(kCheck, false);
     EXPECT_TRUE(listener_.notes.empty()) << listener_.notes.size() << " notifications, the first from control "
@@ -524,6 +575,9 @@ TEST_P(ViewContract, UnknownIdsAndWrongKindsAreProgrammingErrors)
     EXPECT_THROW(view().SpinPos(kBuddyEdit), std::logic_error);
     std::array<std::uint8_t, 4> octets{};
     EXPECT_THROW(view().IpGetAddress(kEdit, octets), std::logic_error);
+    EXPECT_THROW(view().MaskedEditSetMask(kEdit, "&&"), std::logic_error);
+    EXPECT_THROW(view().MaskedEditEnteredText(kList), std::logic_error);
+    EXPECT_THROW(view().MaskedEditFirstOpenPosition(4242, 0), std::logic_error);
 }
 
 }  // namespace quarn::ui::contract
