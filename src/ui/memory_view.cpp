@@ -1,6 +1,7 @@
 #include "ui/memory_view.h"
 
 #include "controls/masked_edit.h"
+#include "ui/control_rules.h"
 #include "ui/dialog.h"
 #include "ui/platform.h"
 
@@ -11,28 +12,6 @@
 
 namespace quarn::ui {
 namespace {
-
-const char* KindName(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Static: return "static";
-    case ControlKind::Icon: return "icon";
-    case ControlKind::Button: return "button";
-    case ControlKind::Check: return "check box";
-    case ControlKind::Radio: return "radio button";
-    case ControlKind::GroupBox: return "group box";
-    case ControlKind::Edit: return "edit";
-    case ControlKind::Combo: return "combo box";
-    case ControlKind::ListView: return "list view";
-    case ControlKind::TreeView: return "tree view";
-    case ControlKind::Tab: return "tab control";
-    case ControlKind::Spin: return "spin";
-    case ControlKind::IpAddress: return "IP address control";
-    case ControlKind::Animation: return "animation";
-    case ControlKind::MaskedEdit: return "masked edit";
-    }
-    return "control";
-}
 
 bool IsEditField(ControlKind kind) { return kind == ControlKind::Edit || kind == ControlKind::MaskedEdit; }
 
@@ -47,61 +26,6 @@ public:
 private:
     int& depth_;
 };
-
-bool TakesFocus(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Static:
-    case ControlKind::Icon:
-    case ControlKind::GroupBox:
-    case ControlKind::Animation:
-    case ControlKind::Spin:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// Case-insensitive order of a sorted combo box (8-bit bytes, letters folded as ASCII).
-bool LessNoCase(std::string_view a, std::string_view b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// A whole decimal number (optional sign), or nothing.
-std::optional<long> ParseNumber(std::string_view text)
-{
-    if (text.empty() || text.size() > 11) return std::nullopt;
-    const std::string copy(text);
-    char* end = nullptr;
-    const long value = std::strtol(copy.c_str(), &end, 10);
-    if (end == copy.c_str() || *end != '\0' || std::isspace(static_cast<unsigned char>(copy[0]))) return std::nullopt;
-    return value;
-}
-
-std::array<std::optional<std::uint8_t>, 4> ParseIpFields(std::string_view text)
-{
-    std::array<std::optional<std::uint8_t>, 4> fields;
-    std::size_t field = 0;
-    std::size_t start = 0;
-    while (field < 4) {
-        const std::size_t dot = text.find('.', start);
-        const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        const bool digitsOnly = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        });
-        if (digitsOnly) {
-            const std::optional<long> value = ParseNumber(part.substr(0, std::min<std::size_t>(part.size(), 6)));
-            if (value) fields[field] = static_cast<std::uint8_t>(std::min<long>(*value, 255));
-        }
-        ++field;
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return fields;
-}
 
 }  // namespace
 
@@ -121,10 +45,7 @@ MemoryView::MemoryView(const DialogTemplate& dialogTemplate, Language language)
         control.readOnly = (source.style & kReadOnly) != 0;
         control.limit = source.maxLength;
         if (source.kind == ControlKind::Combo) {
-            std::string_view items = control.text;
-            while (!items.empty()) {
-                const std::size_t end = items.find('\n');
-                const std::string_view item = items.substr(0, end);
+            for (const std::string_view item : TemplateComboItems(control.text)) {
                 if ((source.style & kSorted) != 0) {
                     const auto at = std::upper_bound(control.items.begin(), control.items.end(), item,
                                                      [](std::string_view a, const std::string& b) { return LessNoCase(a, b); });
@@ -132,8 +53,6 @@ MemoryView::MemoryView(const DialogTemplate& dialogTemplate, Language language)
                 } else {
                     control.items.emplace_back(item);
                 }
-                if (end == std::string_view::npos) break;
-                items.remove_prefix(end + 1);
             }
             control.text.clear();
         }
