@@ -98,6 +98,7 @@ bool CBluetoothPage::OnInitDialog()
                               kLocalDeviceColumns[i].width, ui::Align::Left);
     }
     view.ListSetFullRowSelect(kLocalDevicesList, true, true);
+    view.ListSetFont(kLocalDevicesList, "SYSTEM_FIXED_FONT", 9);
     view.ComboClear(kSecurityCombo);
     view.ComboAdd(kSecurityCombo, "low");
     view.ComboAdd(kSecurityCombo, "high");

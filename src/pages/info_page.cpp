@@ -161,6 +161,8 @@ void CInfoPage::OnReboot()
         const std::chrono::milliseconds firstFailure = platform.Now();
         for (;;) {
             if (connect()) break;
+            // The attempts block the window; let the wait animation go on turning.
+            platform.KeepPainting();
             if (platform.Now() - firstFailure >= kReconnectLimit) {
                 CloseRebootWaitWindow();
                 MessageBox(181);

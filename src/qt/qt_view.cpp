@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1298,6 +1299,15 @@ void QtView::ListSetFullRowSelect(int id, bool fullRow, bool gridLines)
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListSetFullRowSelect");
     control.fullRowSelect = fullRow;
     control.table->setShowGrid(gridLines);
+}
+
+void QtView::ListSetFont(int id, std::string_view faceName, double pointSize)
+{
+    Control& control = OfKinds(id, {ControlKind::ListView}, "ListSetFont");
+    QFont font = faceName == "SYSTEM_FIXED_FONT" ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                                 : QFont(FromBytes(faceName));
+    if (pointSize > 0) font.setPointSizeF(pointSize);
+    control.table->setFont(font);
 }
 
 void QtView::ListSetImages(int id, std::vector<std::string> imageNames)

@@ -151,6 +151,7 @@ public:
     std::string ListColumnTitle(int id, int column) const override;
     int ListColumnWidth(int id, int column) const override;
     void ListSetFullRowSelect(int id, bool fullRow, bool gridLines) override;
+    void ListSetFont(int id, std::string_view faceName, double pointSize) override;
     void ListSetImages(int id, std::vector<std::string> imageNames) override;
     bool ListDeleteAll(int id) override;
     int ListInsertItem(int id, int row, std::string_view text, int image = -1) override;

@@ -458,6 +458,19 @@ void MemoryView::ListSetFullRowSelect(int id, bool fullRow, bool gridLines)
     control.gridLines = gridLines;
 }
 
+void MemoryView::ListSetFont(int id, std::string_view faceName, double pointSize)
+{
+    Control& control = Of(id, ControlKind::ListView, "ListSetFont");
+    control.fontFace = faceName;
+    control.fontPointSize = pointSize;
+}
+
+std::pair<std::string, double> MemoryView::ListFont(int id) const
+{
+    const Control& control = Of(id, ControlKind::ListView, "ListFont");
+    return {control.fontFace, control.fontPointSize};
+}
+
 bool MemoryView::ListFullRowSelect(int id) const { return Of(id, ControlKind::ListView, "ListFullRowSelect").fullRowSelect; }
 bool MemoryView::ListGridLines(int id) const { return Of(id, ControlKind::ListView, "ListGridLines").gridLines; }
 

@@ -109,6 +109,7 @@ public:
     std::string ListColumnTitle(int id, int column) const override;
     int ListColumnWidth(int id, int column) const override;
     void ListSetFullRowSelect(int id, bool fullRow, bool gridLines) override;
+    void ListSetFont(int id, std::string_view faceName, double pointSize) override;
     void ListSetImages(int id, std::vector<std::string> imageNames) override;
     bool ListDeleteAll(int id) override;
     int ListInsertItem(int id, int row, std::string_view text, int image = -1) override;
@@ -154,6 +155,7 @@ public:
     std::vector<std::string> ComboItems(int id) const;
     Align ListColumnAlign(int id, int column) const;
     bool ListFullRowSelect(int id) const;
+    std::pair<std::string, double> ListFont(int id) const;  // face name and size; "" when unset
     bool ListGridLines(int id) const;
     std::vector<std::string> ListImages(int id) const;
     std::vector<std::string> TreeImages(int id) const;
@@ -256,6 +258,8 @@ private:
         std::vector<ListRow> rows;
         std::vector<std::string> images;
         bool fullRowSelect = false, gridLines = false;
+        std::string fontFace;
+        double fontPointSize = 0;
         // tree view (node 0 is the root)
         std::map<int, TreeNode> nodes;
         int nextHandle = 1;

@@ -147,6 +147,9 @@ public:
     virtual std::string ListColumnTitle(int id, int column) const = 0;
     virtual int ListColumnWidth(int id, int column) const = 0;
     virtual void ListSetFullRowSelect(int id, bool fullRow, bool gridLines) = 0;
+    // The list's own font by face name and size; the face "SYSTEM_FIXED_FONT" is the
+    // desktop's fixed-pitch font.
+    virtual void ListSetFont(int id, std::string_view faceName, double pointSize) = 0;
     virtual void ListSetImages(int id, std::vector<std::string> imageNames) = 0;
     virtual bool ListDeleteAll(int id) = 0;
     virtual int ListInsertItem(int id, int row, std::string_view text, int image = -1) = 0;

@@ -52,6 +52,7 @@ TEST_F(BluetoothPageTest, CreationBuildsTheControlsWithoutTalking)
         EXPECT_EQ(view.ListColumnAlign(Page::kLocalDevicesList, i), ui::Align::Left);
     }
     EXPECT_TRUE(view.ListFullRowSelect(Page::kLocalDevicesList));
+    EXPECT_EQ(view.ListFont(Page::kLocalDevicesList), (std::pair<std::string, double>{"SYSTEM_FIXED_FONT", 9}));
     EXPECT_TRUE(view.ListGridLines(Page::kLocalDevicesList));
     EXPECT_EQ(view.ComboItems(Page::kSecurityCombo), (std::vector<std::string>{"low", "high"}));
     EXPECT_EQ(view.ComboCurSel(Page::kSecurityCombo), 0);

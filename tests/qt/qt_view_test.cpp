@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFontInfo>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -234,6 +235,13 @@ TEST_F(QtListTest, HeaderTextsAreExactAndWidthZeroColumnsHidden)
     EXPECT_EQ(table_->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(table_->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(table_->horizontalHeader()->sectionsClickable());
+}
+
+TEST_F(QtListTest, SystemFixedFontIsTheDesktopsFixedPitchFont)
+{
+    view().ListSetFont(kList, "SYSTEM_FIXED_FONT", 9);
+    EXPECT_TRUE(QFontInfo(table_->font()).fixedPitch());
+    EXPECT_DOUBLE_EQ(table_->font().pointSizeF(), 9.0);
 }
 
 TEST_F(QtListTest, ClickingARowSelectsItThenReportsTheClick)
