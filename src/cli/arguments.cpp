@@ -9,7 +9,7 @@ std::optional<std::string> Arguments::Value(const std::string& name) const
     return it->second;
 }
 
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& spec,
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& known,
                                         std::string& error)
 {
     Arguments parsed;
@@ -26,9 +26,9 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, co
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        if (spec.flags.count(name) && equals == std::string::npos) {
+        if (known.flags.count(name) && equals == std::string::npos) {
             parsed.flags.insert(name);
-        } else if (spec.withValue.count(name)) {
+        } else if (known.withValue.count(name)) {
             if (equals != std::string::npos) {
                 parsed.values[name] = arg.substr(equals + 1);
             } else if (i + 1 < args.size()) {

@@ -25,7 +25,7 @@ struct OptionSpec {
 };
 
 // Returns nothing and sets error for an unknown option or a missing value.
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& spec,
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& known,
                                         std::string& error);
 
 }  // namespace quarn::cli

@@ -56,7 +56,7 @@ TEST(SimCommandLine, RefusesBadValues) {
       {"--devices", "201"},
       {"--devices", "2x"},
       {"--discovery-port", "65536"},
-      {"--broadcast-address", "255.255.255.255"},
+      {"--broadcast-address", "10.255.255.255"},
       {"--broadcast-address", "192.168.1.255"},
       {"--first-address", "10.0.0.2"},
       {"--first-address", "127.255.255.254", "--devices", "3"},

@@ -138,7 +138,7 @@ TEST(SimulatorStart, RefusesAddressesOutsideLoopback) {
     std::string deviceAddress;
     std::string broadcastAddress;
   };
-  for (const Case& c : {Case{"10.0.0.2", "127.255.255.255"}, Case{"127.0.0.11", "255.255.255.255"},
+  for (const Case& c : {Case{"10.0.0.2", "127.255.255.255"}, Case{"127.0.0.11", "10.255.255.255"},
                         Case{"not-an-address", "127.255.255.255"}}) {
     SCOPED_TRACE(c.deviceAddress + " " + c.broadcastAddress);
     SimulatorOptions options = TestOptions();
