@@ -1,6 +1,7 @@
 // Back up and Restore clicked on the Information page of a main window logged in to a
 // simulated device on loopback: the file dialogs, the progress in the title, the
 // messages, and what reaches the device.
+#include "connect_script.h"
 #include "page_fixture.h"
 
 #include "app/login_dlg.h"
@@ -67,15 +68,8 @@ protected:
 
         // The operator connects to the first device and logs in; the Information page
         // reads version 2.2.1 and enables Back up and Restore.
-        platform.ExpectModal(CSearchDlg::kTemplate, [this](ui::Dialog&, ui::MemoryView& view) {
-            view.Type(CSearchDlg::kIpEdit, "127.0.0.70");
-            view.Type(CSearchDlg::kPortEdit, std::to_string(simulator.ControlPort(0)));
-            platform.ExpectModal(CLoginDlg::kTemplate, [](ui::Dialog&, ui::MemoryView& login) {
-                login.Type(CLoginDlg::kPasswordEdit, "s3cret");
-                login.Click(CLoginDlg::kOkButton);
-            });
-            view.Click(CSearchDlg::kConnectButton);
-        });
+        platform.ExpectModal(CSearchDlg::kTemplate,
+                             testing::ConnectByAddress(platform, "127.0.0.70", simulator.ControlPort(0), "s3cret"));
         platform.Open(main);
         ASSERT_TRUE(main.HasConnection());
         page().GetView().ShowWindow(true);

@@ -1,5 +1,6 @@
 // The reboot against a simulated device on loopback: the wait window through the frozen
 // wait, the reconnection by the clock, and the login that follows.
+#include "connect_script.h"
 #include "page_fixture.h"
 
 #include "app/login_dlg.h"
@@ -30,15 +31,8 @@ protected:
         main.m_searchDlg.SetBroadcastDestination("127.255.255.255", simulator.DiscoveryPort());
 
         // The operator types the device's address and logs in.
-        platform.ExpectModal(CSearchDlg::kTemplate, [this](ui::Dialog&, ui::MemoryView& view) {
-            view.Type(CSearchDlg::kIpEdit, "127.0.0.44");
-            view.Type(CSearchDlg::kPortEdit, std::to_string(simulator.ControlPort(0)));
-            platform.ExpectModal(CLoginDlg::kTemplate, [](ui::Dialog&, ui::MemoryView& login) {
-                login.Type(CLoginDlg::kPasswordEdit, "s3cret");
-                login.Click(CLoginDlg::kOkButton);
-            });
-            view.Click(CSearchDlg::kConnectButton);
-        });
+        platform.ExpectModal(CSearchDlg::kTemplate,
+                             testing::ConnectByAddress(platform, "127.0.0.44", simulator.ControlPort(0), "s3cret"));
         platform.Open(main);
         ASSERT_TRUE(main.HasConnection());
         platform.ViewOf(main.m_tabCtrl.Info()).ShowWindow(true);
