@@ -6,9 +6,18 @@
 #include "scripted_platform.h"
 #include "sim/simulator.h"
 
+#include "../net/discovery_reply_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quarn {
 namespace {
@@ -139,6 +148,69 @@ TEST_F(MainWindowTest, RowSelectionAndEditsDriveTheConnectButton)
     platform.RunPosted();
     EXPECT_TRUE(main.Ended()) << "Cancel at start closes the program";
     EXPECT_EQ(main.Result(), ui::kIdCancel);
+}
+
+// A device that hears the same broadcast as the simulator and answers it later, from
+// 127.0.0.9, so that its row is the newest.
+class LateDevice {
+public:
+    explicit LateDevice(std::uint16_t discoveryPort)
+    {
+        listen_ = Bound("127.255.255.255", discoveryPort, true);
+        answer_ = Bound("127.0.0.9", 0, false);
+        thread_ = std::thread([this] { AnswerOnce(); });
+    }
+    ~LateDevice()
+    {
+        thread_.join();
+        ::close(listen_);
+        ::close(answer_);
+    }
+
+private:
+    static int Bound(const char* address, std::uint16_t port, bool shared)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int one = 1;
+        if (shared) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &at.sin_addr);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0) << address;
+        return fd;
+    }
+    void AnswerOnce()
+    {
+        pollfd watched{listen_, POLLIN, 0};
+        if (::poll(&watched, 1, 3000) != 1) return;
+        std::uint8_t request[16];
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        ::recvfrom(listen_, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &length);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto bytes = testing::ReplyBuilder().Header().Text(7, "Late-Device").Record(4, {127, 0, 0, 9}).Text(1, "P")
+                         .Text(2, "M").Text(3, "S").Record(5, {0, 1}).Record(6, {1, 2, 3, 4, 5, 6})
+                         .Record(8, {1, 2, 3, 4, 5, 6}).Bytes();
+        ::sendto(answer_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+    }
+
+    int listen_ = -1;
+    int answer_ = -1;
+    std::thread thread_;
+};
+
+TEST_F(MainWindowTest, SearchPutsTheNewestReplyOnTop)
+{
+    LateDevice late(simulator.DiscoveryPort());
+    platform.ExpectModal(CSearchDlg::kTemplate, [](ui::Dialog&, MemoryView& view) {
+        view.Click(CSearchDlg::kSearchButton);
+        ASSERT_EQ(view.ListCount(CSearchDlg::kDeviceList), 3);
+        EXPECT_EQ(view.ListItemText(CSearchDlg::kDeviceList, 0, 0), "Late-Device");
+        EXPECT_EQ(view.ListItemText(CSearchDlg::kDeviceList, 0, 3), "127.0.0.9");
+        view.Click(CSearchDlg::kCancelButton);
+    });
+    platform.Open(main);
 }
 
 TEST_F(MainWindowTest, WrongPasswordThenRightOne)
