@@ -38,17 +38,6 @@ constexpr int kPageButton = 3001;
 constexpr int kPageEdit = 3002;
 constexpr int kSmallButton = 3101;
 
-ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text, std::uint32_t style = ui::kNone)
-{
-    ui::ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.rect = rect;
-    control.text = ui::Bilingual{text, text};
-    control.style = style;
-    return control;
-}
-
 const ui::DialogTemplate* Templates(int id)
 {
     static const std::map<int, ui::DialogTemplate> templates = [] {

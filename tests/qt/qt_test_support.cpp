@@ -1,10 +1,9 @@
 #include "qt_test_support.h"
 
 namespace quarn::qt::testing {
-namespace {
 
-ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text, std::uint32_t style = ui::kNone,
-                            int maxLength = 0)
+ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text, std::uint32_t style,
+                            int maxLength)
 {
     ui::ControlTemplate control;
     control.id = id;
@@ -15,8 +14,6 @@ ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const c
     control.maxLength = maxLength;
     return control;
 }
-
-}  // namespace
 
 ui::DialogTemplate TestTemplate()
 {

@@ -44,6 +44,10 @@ enum : int {
     kTestTemplateId = 9801,
 };
 
+// A control row of a test's own template; the same text in both languages.
+ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text,
+                            std::uint32_t style = ui::kNone, int maxLength = 0);
+
 ui::DialogTemplate TestTemplate();
 
 // Records every notification and key in order; OnPreTranslateKey consumes the keys of

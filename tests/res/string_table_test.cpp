@@ -1,4 +1,5 @@
 #include "res/string_table.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -38,31 +39,11 @@ struct Utf8Scan {
 
 Utf8Scan ScanUtf8(std::string_view text) {
     Utf8Scan scan;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) { cp = lead; }
-        else if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; }
-        else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; }
-        else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; }
-        else { scan.valid = false; return scan; }
-        if (i + extra >= text.size()) {
-            scan.valid = false;
-            return scan;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) { scan.valid = false; return scan; }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        const char32_t min_for_length[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < min_for_length[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            scan.valid = false;
-            return scan;
-        }
-        if (cp >= 0xAC00 && cp <= 0xD7A3) scan.has_hangul = true;
-        i += extra + 1;
+    const std::optional<std::u32string> codePoints = DecodeUtf8(text);
+    scan.valid = codePoints.has_value();
+    if (codePoints) {
+        scan.has_hangul = std::any_of(codePoints->begin(), codePoints->end(),
+                                      [](char32_t cp) { return cp >= 0xAC00 && cp <= 0xD7A3; });
     }
     return scan;
 }

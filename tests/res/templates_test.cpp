@@ -1,3 +1,4 @@
+#include "text/utf8.h"
 #include "ui/template.h"
 
 #include <gtest/gtest.h>
@@ -16,31 +17,6 @@ namespace {
 // The about box, the main window, the discovery and login dialogs, the six pages and the
 // reboot wait window.
 const std::vector<int> kShellTemplates = {100, 102, 129, 130, 131, 132, 133, 141, 143, 154, 158};
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates.
-bool IsValidUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) { cp = lead; }
-        else if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; }
-        else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; }
-        else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; }
-        else { return false; }
-        if (i + extra >= text.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        const char32_t min_for_length[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < min_for_length[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 bool HasNonAscii(std::string_view text)
 {
