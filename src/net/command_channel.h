@@ -11,6 +11,12 @@
 
 namespace quarn {
 
+// The reply without its last two characters (its line end); "" when shorter.
+inline std::string TrimmedReply(std::string_view reply)
+{
+    return std::string(reply.substr(0, reply.size() >= 2 ? reply.size() - 2 : 0));
+}
+
 class CommandChannel {
 public:
     static constexpr std::size_t kLargestReceive = 50000;

@@ -4,12 +4,6 @@ namespace quarn {
 
 namespace {
 
-// The reply without its line end (its last two characters).
-std::string Trimmed(const std::string& reply)
-{
-    return reply.substr(0, reply.size() >= 2 ? reply.size() - 2 : 0);
-}
-
 // One read of the greeting, waiting without limit; neither echoed nor checked. What else
 // came stays for the next command's drain.
 void ReadGreeting(Connection& connection)
@@ -32,8 +26,8 @@ LoginOutcome DoLogin(CommandChannel& channel, const std::string& user, const std
     const std::string passReply = channel.SendCommand("Pass " + password + "\r\n", 0);
     if (passReply.empty()) return LoginOutcome::NoAnswerToPass;
 
-    const bool accepted = Trimmed(userReply) == "+OK Password required" &&
-                          Trimmed(passReply) == "+OK User Authenticated";
+    const bool accepted = TrimmedReply(userReply) == "+OK Password required" &&
+                          TrimmedReply(passReply) == "+OK User Authenticated";
     return accepted ? LoginOutcome::Accepted : LoginOutcome::Refused;
 }
 

@@ -28,9 +28,6 @@ constexpr int kLinkTimeoutHighest = 30;
 constexpr int kMaxDtLowest = 0;
 constexpr int kMaxDtHighest = 14;
 
-// The reply without its line end (its last two characters).
-std::string Stripped(const std::string& reply) { return reply.size() >= 2 ? reply.substr(0, reply.size() - 2) : std::string(); }
-
 std::string From(const std::string& text, std::size_t start) { return start < text.size() ? text.substr(start) : std::string(); }
 
 // The link time-out sits between a 17-character lead and a 4-character unit.
@@ -138,7 +135,7 @@ bool CBluetoothPage::Query(const Read& read, std::string& value)
         ReportTimeout(read.timeoutText);
         return false;
     }
-    const std::string stripped = Stripped(reply);
+    const std::string stripped = TrimmedReply(reply);
     if (stripped.compare(0, 3, "+OK") != 0) {
         MessageBox(read.failureText);
         return false;
@@ -271,7 +268,7 @@ bool CBluetoothPage::Send(const Write& write, const std::string& value)
         ReportTimeout(write.timeoutText);
         return false;
     }
-    if (Stripped(reply) != "+OK") {
+    if (TrimmedReply(reply) != "+OK") {
         MessageBox(write.failureText);
         return false;
     }

@@ -128,7 +128,7 @@ void CInfoPage::OnReboot()
         m_mainWindow.PostMessage(WM_APP_TIMEOUT);
         return;
     }
-    const std::string stripped = reply.size() >= 2 ? reply.substr(0, reply.size() - 2) : std::string();
+    const std::string stripped = TrimmedReply(reply);
     if (stripped.compare(0, 3, "+OK") != 0) {
         MessageBox(181);
         return;
