@@ -38,8 +38,10 @@ struct Devices {
         simulator.Start();
         simulator.WithDeviceState(0, [](quarn::sim::DeviceState& state) {
             std::string binds, servers, routes;
-            for (int i = 0; i < 200; ++i) binds += (i % 2 ? "device" + std::to_string(i) : Address(1, i)) + "|" + std::to_string(2000 + i) + "\n";
-            for (int i = 0; i < 20; ++i) servers += std::to_string(i) + "|server" + std::to_string(i) + "|192.168.1." + std::to_string(i) + ":4001\n";
+            for (int i = 0; i < 200; ++i)
+                binds += (i % 2 ? "device" + std::to_string(i) : Address(1, i)) + "|" + std::to_string(2000 + i) + "\n";
+            for (int i = 0; i < 20; ++i)
+                servers += std::to_string(i) + "|server" + std::to_string(i) + "|192.168.1." + std::to_string(i) + ":4001\n";
             for (int i = 0; i < 500; ++i) routes += Address(2, i / 5) + ">" + Address(3, i) + "\n";
             state.config.mode = "Client Mode";
             state.settings["cfg.bind"] = binds;
@@ -63,8 +65,7 @@ struct Devices {
 
 std::string TemporaryPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".qcf"))
-        .string();
+    return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".qcf")).string();
 }
 
 void BM_Backup(benchmark::State& state)

@@ -12,7 +12,7 @@ namespace quarn {
 class CMainDlg;
 
 struct AppOptions {
-    std::string discoveryAddress;  // empty: the broadcast address
+    std::string discoveryAddress;     // empty: the broadcast address
     std::uint16_t discoveryPort = 0;  // 0: the discovery port
     // Called when the main window has connected and shown its pages (the demo writes its
     // hint into the console there, as the first connection empties the console).

@@ -20,10 +20,7 @@ bool CControlSocket::Connect(const std::string& host, std::uint16_t port)
 
 bool CControlSocket::SendAll(std::string_view bytes) { return socket_ && socket_->SendAll(bytes); }
 
-WaitResult CControlSocket::WaitReadable(int seconds)
-{
-    return socket_ ? socket_->WaitReadable(seconds) : WaitResult::Failed;
-}
+WaitResult CControlSocket::WaitReadable(int seconds) { return socket_ ? socket_->WaitReadable(seconds) : WaitResult::Failed; }
 
 std::size_t CControlSocket::Receive(char* buffer, std::size_t capacity)
 {

@@ -14,13 +14,15 @@ constexpr const char* kTabCaptions[CPageTabCtrl::kPageCount] = {
 
 class CAboutDlg final : public ui::Dialog {
 public:
-    explicit CAboutDlg(ui::Platform& platform) : Dialog(100, platform) { BindClick(ui::kIdOk, [this] { OnOK(); }); }
+    explicit CAboutDlg(ui::Platform& platform) : Dialog(100, platform)
+    {
+        BindClick(ui::kIdOk, [this] { OnOK(); });
+    }
 };
 
 }  // namespace
 
-CMainDlg::CMainDlg(ui::Platform& platform)
-    : Dialog(kTemplate, platform), m_searchDlg(platform, *this), m_tabCtrl(platform, *this)
+CMainDlg::CMainDlg(ui::Platform& platform) : Dialog(kTemplate, platform), m_searchDlg(platform, *this), m_tabCtrl(platform, *this)
 {
     Bind(kTabControl, ui::Notification::TabClick, [this](const ui::NotifyInfo&) { OnTabClick(); });
     Bind(kTabControl, ui::Notification::TabSelChange, [this](const ui::NotifyInfo&) { OnTabSelChange(); });

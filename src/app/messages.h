@@ -5,9 +5,9 @@
 
 namespace quarn {
 
-inline constexpr int WM_APP_LOGIN = 4024;         // show the login dialog and log in again
-inline constexpr int WM_APP_RELOGIN = 4025;       // after a reboot reconnected: clear, log in, first page
-inline constexpr int WM_APP_TIMEOUT = 4026;       // a command went unanswered: offer discovery again
+inline constexpr int WM_APP_LOGIN = 4024;                    // show the login dialog and log in again
+inline constexpr int WM_APP_RELOGIN = 4025;                  // after a reboot reconnected: clear, log in, first page
+inline constexpr int WM_APP_TIMEOUT = 4026;                  // a command went unanswered: offer discovery again
 inline constexpr int WM_APP_DISCONNECTED = ui::kWmUser + 3;  // the device closed the connection
 
 }  // namespace quarn

@@ -3,12 +3,10 @@
 namespace quarn {
 
 CPageTabCtrl::CPageTabCtrl(ui::Platform& platform, CMainDlg& mainWindow)
-    : m_pages{std::make_unique<COpModePage>(platform, mainWindow),
-              std::make_unique<CBluetoothPage>(platform, mainWindow),
-              std::make_unique<CConnectionsPage>(platform, mainWindow),
-              std::make_unique<CNeighborhoodsPage>(platform, mainWindow),
-              std::make_unique<CRepeaterPage>(platform, mainWindow),
-              std::make_unique<CInfoPage>(platform, mainWindow)}
+    : m_pages{
+          std::make_unique<COpModePage>(platform, mainWindow),      std::make_unique<CBluetoothPage>(platform, mainWindow),
+          std::make_unique<CConnectionsPage>(platform, mainWindow), std::make_unique<CNeighborhoodsPage>(platform, mainWindow),
+          std::make_unique<CRepeaterPage>(platform, mainWindow),    std::make_unique<CInfoPage>(platform, mainWindow)}
 {
 }
 

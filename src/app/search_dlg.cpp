@@ -17,8 +17,8 @@ struct Column {
 
 // Titles exactly as shown, blanks included; width 0 hides a column.
 constexpr Column kColumns[] = {
-    {"          Name", 140}, {"code", 0},  {"number", 0}, {"        IPAddr", 120},
-    {"   Port ", 0},         {"            MAC", 142}, {"friend", 0}, {"Blue", 0},
+    {"          Name", 140},  {"code", 0},   {"number", 0}, {"        IPAddr", 120}, {"   Port ", 0},
+    {"            MAC", 142}, {"friend", 0}, {"Blue", 0},
 };
 
 }  // namespace
@@ -79,9 +79,8 @@ bool CSearchDlg::OnPreTranslateKey(ui::Key key, int)
 
 void CSearchDlg::AddRow(const DeviceRecord& device)
 {
-    const std::string* texts[] = {&device.friendlyName, &device.modelCode,  &device.serialNumber,
-                                  &device.ipAddress,    &device.controlPort, &device.macAddress,
-                                  &device.productName,  &device.bdAddress};
+    const std::string* texts[] = {&device.friendlyName, &device.modelCode,  &device.serialNumber, &device.ipAddress,
+                                  &device.controlPort,  &device.macAddress, &device.productName,  &device.bdAddress};
     ui::View& view = GetView();
     const int row = view.ListInsertItem(kDeviceList, 0, *texts[0]);
     for (int column = 1; column < 8; ++column) view.ListSetItemText(kDeviceList, row, column, *texts[column]);
@@ -125,14 +124,10 @@ void CSearchDlg::OnEditChange()
 std::string CSearchDlg::DetailInformation() const
 {
     const std::pair<const char*, const std::string*> lines[] = {
-        {"Product Name                   : ", &m_strProductName},
-        {"Model Code                      : ", &m_strModelCode},
-        {"Product Serial Number       :  ", &m_strSerialNumber},
-        {"IP Address                        : ", &m_strIpAddress},
-        {"Control Port                       : ", &m_strControlPort},
-        {"MAC Address                    : ", &m_strMacAddress},
-        {"Bluetooth Friendly Name     : ", &m_strFriendlyName},
-        {"Bluetooth Address              : ", &m_strBdAddress},
+        {"Product Name                   : ", &m_strProductName},     {"Model Code                      : ", &m_strModelCode},
+        {"Product Serial Number       :  ", &m_strSerialNumber},      {"IP Address                        : ", &m_strIpAddress},
+        {"Control Port                       : ", &m_strControlPort}, {"MAC Address                    : ", &m_strMacAddress},
+        {"Bluetooth Friendly Name     : ", &m_strFriendlyName},       {"Bluetooth Address              : ", &m_strBdAddress},
     };
     std::string text;
     for (std::size_t i = 0; i < std::size(lines); ++i) {

@@ -13,16 +13,10 @@ namespace quarn {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // The text before the first c (all of it when c does not occur).
-std::string_view UpTo(std::string_view text, char c)
-{
-    return text.substr(0, text.find(c));
-}
+std::string_view UpTo(std::string_view text, char c) { return text.substr(0, text.find(c)); }
 
 // The text right after the first blank; empty when there is none.
 std::string_view AfterBlank(std::string_view text)
@@ -52,8 +46,8 @@ ListLine TakeLine(std::string_view& rest)
 
 void NoteRanOut(std::vector<std::string>& notes, std::string_view section, std::size_t entries)
 {
-    notes.push_back(std::string(section) + ": the reply ended without its \"+OK\" line; the " +
-                    std::to_string(entries) + " entries read were written");
+    notes.push_back(std::string(section) + ": the reply ended without its \"+OK\" line; the " + std::to_string(entries) +
+                    " entries read were written");
 }
 
 // Lines "index|name||port" and "index||address|port" up to the line "+OK".
@@ -267,8 +261,7 @@ std::string BackupResult::Describe() const
     switch (status) {
     case Status::Done: return "done";
     case Status::TimedOut:
-        return "time-out at section " + std::to_string(section) + " (" +
-               std::string(kBackupSections[section - 1].name) + ")";
+        return "time-out at section " + std::to_string(section) + " (" + std::string(kBackupSections[section - 1].name) + ")";
     case Status::FileFailed: return error;
     }
     return {};

@@ -24,11 +24,11 @@ inline constexpr int kBackupQueryTimeout = 10;
 inline constexpr int kBackupTimeoutMessage = 182;  // "Backup is timeout. ..."
 
 inline constexpr std::array<BackupSection, 19> kBackupSections = {{
-    {"MODE", "mode\r\n"},     {"PORT", "port\r\n"},     {"PRSV", "prsv\r\n"},       {"KATO", "kato\r\n"},
-    {"BIND", "bind\r\n"},     {"SERV", "serv\r\n"},     {"REPT", "rept\r\n"},       {"PSIST", "psist\r\n"},
-    {"VERTEX", "vertex\r\n"}, {"STATION", "station\r\n"}, {"RS232", "rs232\r\n"},   {"BTNAME", "BTName\r\n"},
-    {"MAXDT", "Maxdt\r\n"},   {"LINKTO", "Linkto\r\n"}, {"SCAN", "Scan\r\n"},       {"SECU", "Secu\r\n"},
-    {"PAIR", "Pair\r\n"},     {"PINQ", "Pinq\r\n"},     {"ROUTE", "route\r\n"},
+    {"MODE", "mode\r\n"},     {"PORT", "port\r\n"},       {"PRSV", "prsv\r\n"},   {"KATO", "kato\r\n"},
+    {"BIND", "bind\r\n"},     {"SERV", "serv\r\n"},       {"REPT", "rept\r\n"},   {"PSIST", "psist\r\n"},
+    {"VERTEX", "vertex\r\n"}, {"STATION", "station\r\n"}, {"RS232", "rs232\r\n"}, {"BTNAME", "BTName\r\n"},
+    {"MAXDT", "Maxdt\r\n"},   {"LINKTO", "Linkto\r\n"},   {"SCAN", "Scan\r\n"},   {"SECU", "Secu\r\n"},
+    {"PAIR", "Pair\r\n"},     {"PINQ", "Pinq\r\n"},       {"ROUTE", "route\r\n"},
 }};
 
 // The value cuts, on the reply exactly as the channel returned it.
@@ -46,8 +46,8 @@ void WriteSection(ProfileFile& file, std::size_t index, std::string_view reply, 
 struct BackupResult {
     enum class Status { Done, TimedOut, FileFailed };
     Status status = Status::Done;
-    std::size_t section = 0;       // 1 to 19: the section whose query got no answer
-    std::string error;             // why the file could not be written
+    std::size_t section = 0;  // 1 to 19: the section whose query got no answer
+    std::string error;        // why the file could not be written
     std::vector<std::string> notes;
     // What the window does: message 182 and WM_APP_TIMEOUT after a time-out.
     int message = 0;

@@ -20,8 +20,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     }
     return true;
 }
@@ -74,10 +73,7 @@ void ProfileFile::Section::IndexKeys()
     }
 }
 
-ProfileFile::ProfileFile(std::string_view text)
-{
-    Parse(text);
-}
+ProfileFile::ProfileFile(std::string_view text) { Parse(text); }
 
 void ProfileFile::Parse(std::string_view text)
 {
@@ -184,10 +180,7 @@ std::string ProfileFile::Read(std::string_view section, std::string_view key, st
     return std::string(value.substr(0, buffer - 1));
 }
 
-bool ProfileFile::HasSection(std::string_view section) const
-{
-    return FindSection(section) != nullptr;
-}
+bool ProfileFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
 
 std::vector<std::string> ProfileFile::Keys(std::string_view section) const
 {

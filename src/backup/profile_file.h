@@ -42,8 +42,8 @@ private:
     // The file is kept as lines, each with its terminator ("\n" or "\r\n"; none on the
     // last line), grouped by section, with an index of each section's keys.
     struct Section {
-        std::string header;              // "[NAME]" line
-        std::vector<std::string> lines;  // the lines after it, up to the next header
+        std::string header;                                 // "[NAME]" line
+        std::vector<std::string> lines;                     // the lines after it, up to the next header
         std::unordered_map<std::string, std::size_t> keys;  // lower-cased key -> first line holding it
         void IndexKeys();
     };

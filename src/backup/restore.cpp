@@ -9,10 +9,7 @@ namespace quarn {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool EndsWith(std::string_view text, std::string_view suffix)
 {
@@ -20,7 +17,7 @@ bool EndsWith(std::string_view text, std::string_view suffix)
 }
 
 struct ValueStep {
-    std::string_view stem;     // ends in a blank
+    std::string_view stem;  // ends in a blank
     std::string_view section;
     std::array<std::string_view, 4> keys;
 };
@@ -152,8 +149,7 @@ bool Replay::ServList()
         result_.notes.push_back(note);
     }
     for (const std::string& index : indices) {
-        if (!Send("Serv " + Value("SERV", index + "Server") + " " + Value("SERV", index + "Name") + ";\r\n"))
-            return false;
+        if (!Send("Serv " + Value("SERV", index + "Server") + " " + Value("SERV", index + "Name") + ";\r\n")) return false;
     }
     return true;
 }

@@ -16,9 +16,9 @@ namespace quarn {
 inline constexpr int kRestoreCheckTimeout = 3;
 inline constexpr int kRestoreCommandTimeout = 10;
 inline constexpr std::size_t kRestoreRouteCapacity = 500;
-inline constexpr int kRestoreTimeoutMessage = 183;   // "Restore is timeout. ..."
-inline constexpr int kRestoreRs232Message = 184;     // "Restore Failed! ... RS232 mode ..."
-inline constexpr int kRestoreConnectedMessage = 185; // "You can't restore while bluetooth serial connected."
+inline constexpr int kRestoreTimeoutMessage = 183;    // "Restore is timeout. ..."
+inline constexpr int kRestoreRs232Message = 184;      // "Restore Failed! ... RS232 mode ..."
+inline constexpr int kRestoreConnectedMessage = 185;  // "You can't restore while bluetooth serial connected."
 
 // The decimal value of a SUM entry: its leading digits; 0 when there are none.
 std::size_t ListCount(std::string_view sum);
@@ -26,8 +26,8 @@ std::size_t ListCount(std::string_view sum);
 struct RestoreResult {
     enum class Status { Done, Connected, TimedOut, Rs232Refused, FileFailed };
     Status status = Status::Done;
-    std::string command;      // the command that ended the restore
-    std::string error;        // why the file could not be read
+    std::string command;  // the command that ended the restore
+    std::string error;    // why the file could not be read
     std::vector<std::string> notes;
     std::size_t commandsSent = 0;
     // What the window does: the message to show (0 for none), whether to post

@@ -9,8 +9,7 @@ std::optional<std::string> Arguments::Value(const std::string& name) const
     return it->second;
 }
 
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& known,
-                                        std::string& error)
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& known, std::string& error)
 {
     Arguments parsed;
     bool optionsEnded = false;

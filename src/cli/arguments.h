@@ -25,7 +25,6 @@ struct OptionSpec {
 };
 
 // Returns nothing and sets error for an unknown option or a missing value.
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& known,
-                                        std::string& error);
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, const OptionSpec& known, std::string& error);
 
 }  // namespace quarn::cli

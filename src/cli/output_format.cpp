@@ -68,7 +68,7 @@ std::string JsonString(std::string_view text)
 
 std::string DeviceLine(const DeviceRecord& d)
 {
-    const std::string_view fields[] = {d.friendlyName, d.ipAddress,  d.controlPort, d.macAddress,
+    const std::string_view fields[] = {d.friendlyName, d.ipAddress, d.controlPort,  d.macAddress,
                                        d.productName,  d.modelCode, d.serialNumber, d.bdAddress};
     std::string line;
     for (std::size_t i = 0; i < std::size(fields); ++i) {

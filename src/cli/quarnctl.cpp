@@ -74,7 +74,8 @@ Exit codes:
 
 int Usage(std::ostream& err, const std::string& problem)
 {
-    err << "quarnctl: " << problem << "\n" << "Try 'quarnctl --help'.\n";
+    err << "quarnctl: " << problem << "\n"
+        << "Try 'quarnctl --help'.\n";
     return kUsage;
 }
 
@@ -152,9 +153,7 @@ int ReportLogin(LoginOutcome outcome, std::ostream& err)
 {
     switch (outcome) {
     case LoginOutcome::Accepted: return kDone;
-    case LoginOutcome::Refused:
-        err << "quarnctl: Check User name and Password.\n";
-        return kLoginRefused;
+    case LoginOutcome::Refused: err << "quarnctl: Check User name and Password.\n"; return kLoginRefused;
     case LoginOutcome::NoAnswerToUser:
         err << "quarnctl: Get UserID is timeout. Check Velmo-Quarn and Try again.\n";
         return kNoAnswer;
@@ -191,8 +190,8 @@ void ReportNotes(const std::vector<std::string>& notes, std::ostream& err)
     for (const std::string& note : notes) err << "quarnctl: note: " << note << "\n";
 }
 
-std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vector<std::string>& args,
-                                       std::ostream& err, int& code)
+std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vector<std::string>& args, std::ostream& err,
+                                       int& code)
 {
     std::string error;
     auto parsed = ParseArguments(args, {{"user", "password-file", "password"}, {"log"}}, error);
@@ -225,12 +224,10 @@ int Backup(const std::vector<std::string>& args, std::ostream& err)
     switch (result.status) {
     case BackupResult::Status::Done: return kDone;
     case BackupResult::Status::TimedOut:
-        err << "quarnctl: Backup is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << "; "
-            << path << " is unchanged)\n";
+        err << "quarnctl: Backup is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << "; " << path
+            << " is unchanged)\n";
         return kNoAnswer;
-    case BackupResult::Status::FileFailed:
-        err << "quarnctl: " << result.error << "\n";
-        return kFileFailed;
+    case BackupResult::Status::FileFailed: err << "quarnctl: " << result.error << "\n"; return kFileFailed;
     }
     return kFileFailed;
 }
@@ -266,9 +263,7 @@ int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
         err << "quarnctl: Restore Failed!\nTo set Velmo-Quarn to RS232 mode, user need to change the Consolue "
                "switch to data mode.\nAfter changing the data mode, please restart Velmo-Quarn.\n";
         return kDeviceRefused;
-    case RestoreResult::Status::FileFailed:
-        err << "quarnctl: " << result.error << "\n";
-        return kFileFailed;
+    case RestoreResult::Status::FileFailed: err << "quarnctl: " << result.error << "\n"; return kFileFailed;
     }
     return kFileFailed;
 }

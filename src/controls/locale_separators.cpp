@@ -70,8 +70,7 @@ std::vector<FormatToken> Expand(std::string_view format, std::string_view ampmFo
 
 // The literal text that starts at the first literal token after index `after`, up to the
 // next conversion; empty when a conversion named in `stopAt` comes first.
-std::string LiteralAfter(const std::vector<FormatToken>& tokens, std::size_t after,
-                         std::string_view stopAt)
+std::string LiteralAfter(const std::vector<FormatToken>& tokens, std::size_t after, std::string_view stopAt)
 {
     std::string literal;
     for (std::size_t i = after + 1; i < tokens.size(); ++i) {
@@ -127,8 +126,7 @@ std::optional<char> SeparatorCharacter(std::string_view text, bool utf8)
     return std::nullopt;
 }
 
-std::optional<char> TimeSeparatorFromFormat(std::string_view timeFormat,
-                                            std::string_view ampmFormat, bool utf8)
+std::optional<char> TimeSeparatorFromFormat(std::string_view timeFormat, std::string_view ampmFormat, bool utf8)
 {
     const std::vector<FormatToken> tokens = Expand(timeFormat, ampmFormat);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -157,16 +155,12 @@ LocaleSeparators ReadLocaleSeparators(const char* localeName)
         Assign(separators.thousands, SeparatorCharacter(nl_langinfo_l(THOUSEP, loc), utf8));
     });
     WithLocale(LC_TIME_MASK, name, [&](locale_t loc, bool utf8) {
-        Assign(separators.time, TimeSeparatorFromFormat(nl_langinfo_l(T_FMT, loc),
-                                                        nl_langinfo_l(T_FMT_AMPM, loc), utf8));
+        Assign(separators.time, TimeSeparatorFromFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc), utf8));
         Assign(separators.date, DateSeparatorFromFormat(nl_langinfo_l(D_FMT, loc), utf8));
     });
     return separators;
 }
 
-LocaleSeparators ReadUserLocaleSeparators()
-{
-    return ReadLocaleSeparators("");
-}
+LocaleSeparators ReadUserLocaleSeparators() { return ReadLocaleSeparators(""); }
 
 }  // namespace quarn

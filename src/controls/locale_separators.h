@@ -34,8 +34,7 @@ std::optional<char> SeparatorCharacter(std::string_view text, bool utf8);
 
 // The first non-format character after the hour in a time format (strftime style).
 // %T, %R and %r are expanded first; %r takes the locale's 12-hour format ampmFormat.
-std::optional<char> TimeSeparatorFromFormat(std::string_view timeFormat,
-                                            std::string_view ampmFormat, bool utf8);
+std::optional<char> TimeSeparatorFromFormat(std::string_view timeFormat, std::string_view ampmFormat, bool utf8);
 
 // The first non-format character after the first field of a date format (strftime
 // style); %D and %F are expanded first.

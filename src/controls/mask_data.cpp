@@ -5,10 +5,7 @@
 namespace quarn {
 namespace {
 
-unsigned char Byte(char c)
-{
-    return static_cast<unsigned char>(c);
-}
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 CMaskData PositionFor(char maskChar, const LocaleSeparators& separators, char placeholder)
 {
@@ -29,10 +26,7 @@ CMaskData PositionFor(char maskChar, const LocaleSeparators& separators, char pl
 
 }  // namespace
 
-bool CMaskData::IsInputKind(MaskKind kind)
-{
-    return kind >= MaskKind::Digit && kind <= MaskKind::AnyCharacter;
-}
+bool CMaskData::IsInputKind(MaskKind kind) { return kind >= MaskKind::Digit && kind <= MaskKind::AnyCharacter; }
 
 bool CMaskData::Accepts(char c) const
 {
@@ -55,8 +49,7 @@ char CMaskData::Converted(char c) const
     return c;
 }
 
-std::vector<CMaskData> BuildMaskPositions(std::string_view mask, const LocaleSeparators& separators,
-                                          char placeholder)
+std::vector<CMaskData> BuildMaskPositions(std::string_view mask, const LocaleSeparators& separators, char placeholder)
 {
     std::vector<CMaskData> positions;
     positions.reserve(mask.size());

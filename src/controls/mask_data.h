@@ -49,7 +49,6 @@ private:
 
 // The positions of a mask, one per mask character; an escape pair counts once and a
 // trailing escape is a literal backslash. Input positions start as the placeholder.
-std::vector<CMaskData> BuildMaskPositions(std::string_view mask, const LocaleSeparators& separators,
-                                          char placeholder);
+std::vector<CMaskData> BuildMaskPositions(std::string_view mask, const LocaleSeparators& separators, char placeholder);
 
 }  // namespace quarn

@@ -16,10 +16,7 @@ void COXMaskedEdit::Attach(MaskedEditHost& host)
     if (HasMask()) Refresh(0);
 }
 
-void COXMaskedEdit::Detach()
-{
-    host_ = nullptr;
-}
+void COXMaskedEdit::Detach() { host_ = nullptr; }
 
 void COXMaskedEdit::DefineMask(std::string_view mask)
 {

@@ -15,10 +15,7 @@ constexpr unsigned char kCtrlV = 0x16;
 constexpr unsigned char kCtrlX = 0x18;
 
 // A single-line edit takes the clipboard text up to its first line break (or NUL).
-std::string FirstLine(const std::string& text)
-{
-    return text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)));
-}
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3))); }
 
 }  // namespace
 
@@ -157,15 +154,9 @@ void COXMaskedEdit::OnKeyDown(EditKey key)
             host_->ScrollCaretIntoView();
         }
         return;
-    case EditKey::Insert:
-        insertMode_ = !insertMode_;
-        return;
-    case EditKey::Delete:
-        DeleteForward(CurrentSelection());
-        return;
-    default:
-        host_->DefaultKeyDown(key);
-        return;
+    case EditKey::Insert: insertMode_ = !insertMode_; return;
+    case EditKey::Delete: DeleteForward(CurrentSelection()); return;
+    default: host_->DefaultKeyDown(key); return;
     }
 }
 

@@ -52,14 +52,9 @@ std::string CommandChannel::ReceiveUntilMarker(int timeout, bool& quietEnded)
     std::string reply;
     for (int wait = 0; wait < kWaitsPerCommand; ++wait) {
         switch (connection_->WaitReadable(timeout)) {
-        case WaitResult::Failed:
-            quietEnded = true;
-            return {};
-        case WaitResult::TimedOut:
-            quietEnded = true;
-            return reply;
-        case WaitResult::Readable:
-            break;
+        case WaitResult::Failed: quietEnded = true; return {};
+        case WaitResult::TimedOut: quietEnded = true; return reply;
+        case WaitResult::Readable: break;
         }
         const std::size_t n = connection_->Receive(buffer_.data(), buffer_.size());
         reply.append(buffer_.data(), n);

@@ -13,8 +13,7 @@ std::optional<std::size_t> FindHeader(const std::uint8_t* data, std::size_t size
 {
     const std::size_t h = kDiscoveryReplyHeader.size();
     for (std::size_t offset = 0; offset + h < size; ++offset) {
-        if (std::equal(kDiscoveryReplyHeader.begin(), kDiscoveryReplyHeader.end(), data + offset))
-            return offset;
+        if (std::equal(kDiscoveryReplyHeader.begin(), kDiscoveryReplyHeader.end(), data + offset)) return offset;
     }
     return std::nullopt;
 }
@@ -41,10 +40,7 @@ std::string DottedAddress(const std::uint8_t* value)
     return text;
 }
 
-std::string PortNumber(const std::uint8_t* value)
-{
-    return std::to_string((static_cast<unsigned>(value[0]) << 8) | value[1]);
-}
+std::string PortNumber(const std::uint8_t* value) { return std::to_string((static_cast<unsigned>(value[0]) << 8) | value[1]); }
 
 // Formats one record into its column. A fixed-size value shorter than its size cannot be
 // read and leaves the column empty; an unknown type changes nothing.

@@ -17,14 +17,14 @@ inline constexpr int kDiscoveryRecordCount = 8;
 
 // What a device reports about itself, in the device list's column order.
 struct DeviceRecord {
-    std::string friendlyName;   // type 7
-    std::string modelCode;      // type 2
-    std::string serialNumber;   // type 3
-    std::string ipAddress;      // type 4
-    std::string controlPort;    // type 5
-    std::string macAddress;     // type 6
-    std::string productName;    // type 1
-    std::string bdAddress;      // type 8
+    std::string friendlyName;  // type 7
+    std::string modelCode;     // type 2
+    std::string serialNumber;  // type 3
+    std::string ipAddress;     // type 4
+    std::string controlPort;   // type 5
+    std::string macAddress;    // type 6
+    std::string productName;   // type 1
+    std::string bdAddress;     // type 8
 
     bool operator==(const DeviceRecord&) const = default;
 };

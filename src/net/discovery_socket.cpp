@@ -57,8 +57,8 @@ bool DiscoverySocket::SendRequest()
     to.sin_family = AF_INET;
     to.sin_port = htons(destinationPort_);
     to.sin_addr.s_addr = htonl(destinationAddress_);
-    const ssize_t sent = ::sendto(fd_, kDiscoveryRequest.data(), kDiscoveryRequest.size(), 0,
-                                  reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const ssize_t sent =
+        ::sendto(fd_, kDiscoveryRequest.data(), kDiscoveryRequest.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     return sent == static_cast<ssize_t>(kDiscoveryRequest.size());
 }
 
@@ -76,8 +76,8 @@ std::optional<std::vector<std::uint8_t>> DiscoverySocket::ReceiveDatagram()
     std::vector<std::uint8_t> datagram(kLargestDiscoveryReply);
     sockaddr_in from{};
     socklen_t fromLength = sizeof from;
-    const ssize_t received = ::recvfrom(fd_, datagram.data(), datagram.size(), 0,
-                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const ssize_t received =
+        ::recvfrom(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received < 0) return std::nullopt;
     datagram.resize(static_cast<std::size_t>(received));
     char text[INET_ADDRSTRLEN] = {};
@@ -88,8 +88,7 @@ std::optional<std::vector<std::uint8_t>> DiscoverySocket::ReceiveDatagram()
 
 namespace {
 
-void ReceiveAndParse(DiscoverySocket& socket, const ReceiveErrorHandler& onReceiveError,
-                     std::vector<DeviceRecord>& found)
+void ReceiveAndParse(DiscoverySocket& socket, const ReceiveErrorHandler& onReceiveError, std::vector<DeviceRecord>& found)
 {
     const auto datagram = socket.ReceiveDatagram();
     if (!datagram) {

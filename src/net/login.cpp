@@ -26,8 +26,8 @@ LoginOutcome DoLogin(CommandChannel& channel, const std::string& user, const std
     const std::string passReply = channel.SendCommand("Pass " + password + "\r\n", 0);
     if (passReply.empty()) return LoginOutcome::NoAnswerToPass;
 
-    const bool accepted = TrimmedReply(userReply) == "+OK Password required" &&
-                          TrimmedReply(passReply) == "+OK User Authenticated";
+    const bool accepted =
+        TrimmedReply(userReply) == "+OK Password required" && TrimmedReply(passReply) == "+OK User Authenticated";
     return accepted ? LoginOutcome::Accepted : LoginOutcome::Refused;
 }
 

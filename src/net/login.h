@@ -10,9 +10,9 @@ namespace quarn {
 
 enum class LoginOutcome {
     Accepted,
-    Refused,          // the device answered, but not with the two expected lines
-    NoAnswerToUser,   // the window reports this with message 203
-    NoAnswerToPass,   // and this with message 204
+    Refused,         // the device answered, but not with the two expected lines
+    NoAnswerToUser,  // the window reports this with message 203
+    NoAnswerToPass,  // and this with message 204
 };
 
 inline constexpr std::size_t kLargestGreeting = 100;

@@ -35,8 +35,7 @@ int ConnectTo(const addrinfo& address)
 
 }  // namespace
 
-std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, std::uint16_t port,
-                                                      std::string* error)
+std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, std::uint16_t port, std::string* error)
 {
     addrinfo hints{};
     hints.ai_family = AF_INET;

@@ -13,8 +13,7 @@ class TcpConnection final : public Connection {
 public:
     // Connects to a dotted IPv4 address or a host name, from any local port. Blocks until
     // the connection is made or refused; returns null and sets error when it fails.
-    static std::unique_ptr<TcpConnection> Connect(const std::string& host, std::uint16_t port,
-                                                  std::string* error = nullptr);
+    static std::unique_ptr<TcpConnection> Connect(const std::string& host, std::uint16_t port, std::string* error = nullptr);
     ~TcpConnection() override;
 
     bool SendAll(std::string_view bytes) override;

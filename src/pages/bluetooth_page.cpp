@@ -91,8 +91,8 @@ bool CBluetoothPage::OnInitDialog()
     CDevicePage::OnInitDialog();
     ui::View& view = GetView();
     for (std::size_t i = 0; i < kLocalDeviceColumns.size(); ++i) {
-        view.ListInsertColumn(kLocalDevicesList, static_cast<int>(i), kLocalDeviceColumns[i].title,
-                              kLocalDeviceColumns[i].width, ui::Align::Left);
+        view.ListInsertColumn(kLocalDevicesList, static_cast<int>(i), kLocalDeviceColumns[i].title, kLocalDeviceColumns[i].width,
+                              ui::Align::Left);
     }
     view.ListSetFullRowSelect(kLocalDevicesList, true, true);
     view.ListSetFont(kLocalDevicesList, "SYSTEM_FIXED_FONT", 9);

@@ -43,8 +43,8 @@ private:
 std::string ProgressText(std::string_view what, std::string_view unit, std::size_t number, std::size_t count,
                          std::string_view name)
 {
-    return std::string(what) + ": " + std::string(unit) + " " + std::to_string(number) + " of " +
-           std::to_string(count) + " (" + std::string(name) + ")";
+    return std::string(what) + ": " + std::string(unit) + " " + std::to_string(number) + " of " + std::to_string(count) + " (" +
+           std::string(name) + ")";
 }
 
 // The file at path, or nothing when it is not a file that can be read: a missing file

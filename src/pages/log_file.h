@@ -18,7 +18,6 @@ std::optional<std::string> PrivateLogDirectory();
 // Replaces <directory>/QUARNLOG.TXT with bytes (mode 0600): the old entry is unlinked and
 // the new file created exclusively without following links. The path written, or nothing
 // (with the reason in *error) when the file could not be written completely.
-std::optional<std::string> WriteDeviceLog(const std::string& directory, std::string_view bytes,
-                                          std::string* error = nullptr);
+std::optional<std::string> WriteDeviceLog(const std::string& directory, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace quarn

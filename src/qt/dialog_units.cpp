@@ -16,7 +16,8 @@ const QString kKorean = QStringLiteral("NanumGothic");
 
 QFont DialogFont(const ui::DialogTemplate& dialogTemplate, Language language)
 {
-    const bool system = QString::fromStdString(dialogTemplate.fontName).compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
+    const bool system =
+        QString::fromStdString(dialogTemplate.fontName).compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
     QFont font;
     if (language == Language::Korean) font.setFamilies({kKorean, kSans});
     else font.setFamilies({kSans, kKorean});

@@ -21,17 +21,13 @@ namespace {
 
 constexpr unsigned char kBackspace = 0x08;
 
-QString FromLatin1(std::string_view bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString FromLatin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
 }  // namespace
 
 MaskedLineEdit::MaskedLineEdit(QWidget* parent) : MaskedLineEdit(ui::MaskedEditSeparators(), parent) {}
 
-MaskedLineEdit::MaskedLineEdit(const LocaleSeparators& separators, QWidget* parent)
-    : QLineEdit(parent), edit_(separators)
+MaskedLineEdit::MaskedLineEdit(const LocaleSeparators& separators, QWidget* parent) : QLineEdit(parent), edit_(separators)
 {
     setDragEnabled(false);
     setAcceptDrops(false);

@@ -115,8 +115,9 @@ QIcon AppIcon()
         const QRectF corner(rect.right() - rect.width() * 0.42, rect.top() + rect.height() * 0.12, rect.width() * 0.3,
                             rect.height() * 0.3);
         painter.drawArc(corner, 0 * 16, 90 * 16);
-        painter.drawArc(corner.adjusted(corner.width() * 0.3, corner.height() * 0.3, -corner.width() * 0.3, -corner.height() * 0.3),
-                        0 * 16, 90 * 16);
+        painter.drawArc(
+            corner.adjusted(corner.width() * 0.3, corner.height() * 0.3, -corner.width() * 0.3, -corner.height() * 0.3), 0 * 16,
+            90 * 16);
     }));
 }
 

@@ -53,10 +53,8 @@ public:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
-        case QEvent::Close:
-            return event->spontaneous();
-        default:
-            return false;
+        case QEvent::Close: return event->spontaneous();
+        default: return false;
         }
     }
 };
@@ -278,16 +276,12 @@ int QtPlatform::MessageBoxText(ui::Dialog* owner, std::string_view text, ui::Mes
                     QMessageBox::NoButton, OwnerWindow(owner));
     box.setTextFormat(Qt::PlainText);
     switch (buttons) {
-    case ui::MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
+    case ui::MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case ui::MessageButtons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
-    case ui::MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
+    case ui::MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
     box.setWindowModality(Qt::ApplicationModal);
     switch (box.exec()) {
@@ -388,8 +382,8 @@ void QtPlatform::Deliver(const Delivery& delivery)
     if (frozen_ > 0) {
         // Held back until the sleep is over; a timer ticks once however long it was.
         const bool ticking = delivery.timer && std::any_of(deferred_.begin(), deferred_.end(), [&](const Delivery& held) {
-            return held.timer && held.target == delivery.target && held.message == delivery.message;
-        });
+                                 return held.timer && held.target == delivery.target && held.message == delivery.message;
+                             });
         if (!ticking) deferred_.push_back(delivery);
         return;
     }

@@ -75,10 +75,8 @@ bool IsLabelled(ControlKind kind)
     case ControlKind::IpAddress:
     case ControlKind::ListView:
     case ControlKind::TreeView:
-    case ControlKind::Tab:
-        return true;
-    default:
-        return false;
+    case ControlKind::Tab: return true;
+    default: return false;
     }
 }
 
@@ -821,8 +819,7 @@ void QtView::ButtonClicked(Control& control)
         control.radioGroup->setExclusive(true);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     Raise(id, Notification::Clicked);
 }
@@ -898,8 +895,7 @@ bool QtView::FilterEvent(QObject* watched, QEvent* event)
         Raise(id, Notification::KillFocus);
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -925,10 +921,7 @@ void QtView::SetCaption(std::string_view caption)
     root_->setWindowTitle(DisplayText(caption_));
 }
 
-void QtView::AddSystemMenuItem(int commandId, std::string_view text)
-{
-    root_->AddSystemMenuItem(commandId, DisplayText(text));
-}
+void QtView::AddSystemMenuItem(int commandId, std::string_view text) { root_->AddSystemMenuItem(commandId, DisplayText(text)); }
 
 void QtView::ShowWindow(bool visible)
 {
@@ -968,8 +961,7 @@ std::string QtView::GetText(int id) const
         }
         return text;
     }
-    default:
-        return control.text;
+    default: return control.text;
     }
 }
 
@@ -1011,12 +1003,8 @@ void QtView::SetText(int id, std::string_view text)
             SetLineText(control, text);
         }
         break;
-    case ControlKind::IpAddress:
-        control.ip->SetFields(ParseIpFields(text));
-        break;
-    default:
-        control.text = text;
-        break;
+    case ControlKind::IpAddress: control.ip->SetFields(ParseIpFields(text)); break;
+    default: control.text = text; break;
     }
 }
 
@@ -1223,10 +1211,7 @@ int QtView::AddComboItem(Control& control, std::string_view text)
     return index;
 }
 
-int QtView::ComboAdd(int id, std::string_view text)
-{
-    return AddComboItem(OfKinds(id, {ControlKind::Combo}, "ComboAdd"), text);
-}
+int QtView::ComboAdd(int id, std::string_view text) { return AddComboItem(OfKinds(id, {ControlKind::Combo}, "ComboAdd"), text); }
 
 int QtView::ComboCount(int id) const { return OfKinds(id, {ControlKind::Combo}, "ComboCount").combo->count(); }
 
@@ -1304,8 +1289,8 @@ void QtView::ListSetFullRowSelect(int id, bool fullRow, bool gridLines)
 void QtView::ListSetFont(int id, std::string_view faceName, double pointSize)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListSetFont");
-    QFont font = faceName == "SYSTEM_FIXED_FONT" ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                                 : QFont(FromBytes(faceName));
+    QFont font =
+        faceName == "SYSTEM_FIXED_FONT" ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(FromBytes(faceName));
     if (pointSize > 0) font.setPointSizeF(pointSize);
     control.table->setFont(font);
 }
@@ -1357,7 +1342,8 @@ void QtView::RefreshListRow(Control& control, int row)
             table->setItem(row, column, item);
         }
         const std::string empty;
-        const std::string& cell = column < static_cast<int>(data.cells.size()) ? data.cells[static_cast<std::size_t>(column)] : empty;
+        const std::string& cell =
+            column < static_cast<int>(data.cells.size()) ? data.cells[static_cast<std::size_t>(column)] : empty;
         item->setText(FromBytes(cell));
         item->setTextAlignment(ToQt(control.columns[static_cast<std::size_t>(column)].align) | Qt::AlignVCenter);
         if (column == 0) {
@@ -1463,7 +1449,8 @@ ui::TreeItem QtView::TreeInsert(int id, ui::TreeItem parent, std::string_view te
     item->setData(0, kHandleRole, handle);
     item->setData(0, kBytesRole, AsByteArray(text));
     item->setData(0, kImageRole, image);
-    if (image >= 0 && image < static_cast<int>(control.images.size())) item->setIcon(0, control.images[static_cast<std::size_t>(image)]);
+    if (image >= 0 && image < static_cast<int>(control.images.size()))
+        item->setIcon(0, control.images[static_cast<std::size_t>(image)]);
     control.treeItems[handle] = item;
     return ui::TreeItem{handle};
 }
@@ -1490,8 +1477,9 @@ void QtView::RefreshTreeImages(Control& control)
 {
     for (const auto& [handle, item] : control.treeItems) {
         const int image = item->data(0, kImageRole).toInt();
-        item->setIcon(0, image >= 0 && image < static_cast<int>(control.images.size()) ? control.images[static_cast<std::size_t>(image)]
-                                                                                       : QIcon());
+        item->setIcon(0, image >= 0 && image < static_cast<int>(control.images.size())
+                             ? control.images[static_cast<std::size_t>(image)]
+                             : QIcon());
     }
 }
 

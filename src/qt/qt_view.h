@@ -295,8 +295,8 @@ private:
     BaseUnits units_;
     QPointer<DialogWidget> root_;
     std::unique_ptr<EventRelay> relay_;
-    std::vector<Control> controls_;               // template order, every control
-    std::unordered_map<int, std::size_t> byId_;   // the first control of each id but -1
+    std::vector<Control> controls_;              // template order, every control
+    std::unordered_map<int, std::size_t> byId_;  // the first control of each id but -1
     std::unordered_map<const QWidget*, std::size_t> byWidget_;
     std::string caption_;
     bool windowVisible_ = false;

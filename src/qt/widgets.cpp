@@ -133,7 +133,8 @@ void TabHost::paintEvent(QPaintEvent*)
     option.shape = QTabBar::RoundedNorth;
     option.tabBarSize = strip_->size();
     option.tabBarRect = strip_->geometry();
-    option.selectedTabRect = strip_->currentIndex() >= 0 ? strip_->tabRect(strip_->currentIndex()).translated(strip_->pos()) : QRect();
+    option.selectedTabRect =
+        strip_->currentIndex() >= 0 ? strip_->tabRect(strip_->currentIndex()).translated(strip_->pos()) : QRect();
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
 }
 
@@ -296,8 +297,7 @@ bool IpAddressField::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -11,17 +11,17 @@ namespace quarn::sim {
 
 // The commands a device understands, by first word (case-sensitive).
 class CommandTable {
- public:
-  void Register(std::string word, Handler handler, Access access);
-  // Runs the command of `line` (without its line end) and returns its reply.
-  Reply Dispatch(DeviceState& device, SessionState& session, std::string_view line) const;
+public:
+    void Register(std::string word, Handler handler, Access access);
+    // Runs the command of `line` (without its line end) and returns its reply.
+    Reply Dispatch(DeviceState& device, SessionState& session, std::string_view line) const;
 
- private:
-  struct Entry {
-    Handler handler;
-    Access access;
-  };
-  std::map<std::string, Entry, std::less<>> entries_;
+private:
+    struct Entry {
+        Handler handler;
+        Access access;
+    };
+    std::map<std::string, Entry, std::less<>> entries_;
 };
 
 // The first word of a line: up to the first blank.

@@ -17,19 +17,19 @@ std::string RemoveCommandWord(std::string_view list, std::string_view word);
 
 // Identity and login of one simulated device.
 struct DeviceConfig {
-  std::string productName = "Velmo-Quarn";
-  std::string modelCode = "100";
-  std::string serialNumber;        // e.g. "VQ-0001"
-  std::string ipAddress;           // a 127.x.x.x address; control server and unicast discovery bind here
-  uint16_t controlPort = 0;        // 0 = ephemeral; holds the bound port once started
-  std::array<uint8_t, 6> mac{};    // sent in this order
-  std::string friendlyName;
-  std::array<uint8_t, 6> bdAddress{};  // most significant byte first, as written "01:02:..";
-                                       // sent least significant byte first
-  std::string user = "admin";
-  std::string password = "admin";
-  std::string commandList = DefaultCommandList();
-  std::string mode = "Server Mode";  // current operation mode text
+    std::string productName = "Velmo-Quarn";
+    std::string modelCode = "100";
+    std::string serialNumber;      // e.g. "VQ-0001"
+    std::string ipAddress;         // a 127.x.x.x address; control server and unicast discovery bind here
+    uint16_t controlPort = 0;      // 0 = ephemeral; holds the bound port once started
+    std::array<uint8_t, 6> mac{};  // sent in this order
+    std::string friendlyName;
+    std::array<uint8_t, 6> bdAddress{};  // most significant byte first, as written "01:02:..";
+                                         // sent least significant byte first
+    std::string user = "admin";
+    std::string password = "admin";
+    std::string commandList = DefaultCommandList();
+    std::string mode = "Server Mode";  // current operation mode text
 };
 
 }  // namespace quarn::sim

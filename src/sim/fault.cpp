@@ -2,51 +2,58 @@
 
 namespace quarn::sim {
 
-Fault Fault::Delay(Ms delay) {
-  Fault f;
-  f.delay = delay;
-  return f;
+Fault Fault::Delay(Ms delay)
+{
+    Fault f;
+    f.delay = delay;
+    return f;
 }
 
-Fault Fault::Split(std::vector<std::size_t> offsets, Ms gap) {
-  Fault f;
-  f.splitAt = std::move(offsets);
-  f.gaps = {gap};
-  return f;
+Fault Fault::Split(std::vector<std::size_t> offsets, Ms gap)
+{
+    Fault f;
+    f.splitAt = std::move(offsets);
+    f.gaps = {gap};
+    return f;
 }
 
-Fault Fault::NoReply() {
-  Fault f;
-  f.kind = Kind::kNoReply;
-  return f;
+Fault Fault::NoReply()
+{
+    Fault f;
+    f.kind = Kind::kNoReply;
+    return f;
 }
 
-Fault Fault::Close() {
-  Fault f;
-  f.kind = Kind::kClose;
-  return f;
+Fault Fault::Close()
+{
+    Fault f;
+    f.kind = Kind::kClose;
+    return f;
 }
 
-Fault Fault::Stale(std::string bytes, Ms after) {
-  Fault f;
-  f.staleBytes = std::move(bytes);
-  f.staleAfter = after;
-  return f;
+Fault Fault::Stale(std::string bytes, Ms after)
+{
+    Fault f;
+    f.staleBytes = std::move(bytes);
+    f.staleAfter = after;
+    return f;
 }
 
-Fault Fault::Garbage(std::size_t size) {
-  Fault f;
-  f.kind = Kind::kGarbage;
-  f.garbageSize = size;
-  return f;
+Fault Fault::Garbage(std::size_t size)
+{
+    Fault f;
+    f.kind = Kind::kGarbage;
+    f.garbageSize = size;
+    return f;
 }
 
-Fault Fault::Oversized(std::size_t size, std::string ending) {
-  Fault f;
-  f.kind = Kind::kOversized;
-  f.oversizedSize = size;
-  f.oversizedEnding = std::move(ending);
-  return f;
+Fault Fault::Oversized(std::size_t size, std::string ending)
+{
+    Fault f;
+    f.kind = Kind::kOversized;
+    f.oversizedSize = size;
+    f.oversizedEnding = std::move(ending);
+    return f;
 }
 
 }  // namespace quarn::sim

@@ -17,39 +17,40 @@ inline constexpr std::string_view kGreetingWord = "<greeting>";
 // A misbehaviour of the device, applied to the reply of matching commands.
 // The command itself still runs (its state change happens); only what goes back changes.
 struct Fault {
-  using Ms = std::chrono::milliseconds;
+    using Ms = std::chrono::milliseconds;
 
-  enum class Kind {
-    kReply,      // the normal reply (possibly delayed, split, followed by stale bytes)
-    kNoReply,    // nothing is sent
-    kClose,      // the connection is closed instead of replying
-    kGarbage,    // the reply is replaced by binary garbage of `garbageSize` bytes
-    kOversized,  // the reply is replaced by `oversizedSize` bytes ending in `oversizedEnding`
-  };
+    enum class Kind {
+        kReply,      // the normal reply (possibly delayed, split, followed by stale bytes)
+        kNoReply,    // nothing is sent
+        kClose,      // the connection is closed instead of replying
+        kGarbage,    // the reply is replaced by binary garbage of `garbageSize` bytes
+        kOversized,  // the reply is replaced by `oversizedSize` bytes ending in `oversizedEnding`
+    };
 
-  Kind kind = Kind::kReply;
-  Ms delay{0};                     // wait before the reply (or the close) starts
-  std::vector<std::size_t> splitAt;  // byte offsets at which the reply is cut into pieces
-  std::vector<Ms> gaps;            // gaps[i] is the pause before piece i+1; the last one repeats
-  std::string staleBytes;          // sent `staleAfter` after the reply; empty = none
-  Ms staleAfter{0};
-  std::size_t garbageSize = 64;
-  std::size_t oversizedSize = 60000;
-  std::string oversizedEnding = "+OK\r\n";
-  int count = -1;                  // applies to the next `count` matching lines; negative = always
+    Kind kind = Kind::kReply;
+    Ms delay{0};                       // wait before the reply (or the close) starts
+    std::vector<std::size_t> splitAt;  // byte offsets at which the reply is cut into pieces
+    std::vector<Ms> gaps;              // gaps[i] is the pause before piece i+1; the last one repeats
+    std::string staleBytes;            // sent `staleAfter` after the reply; empty = none
+    Ms staleAfter{0};
+    std::size_t garbageSize = 64;
+    std::size_t oversizedSize = 60000;
+    std::string oversizedEnding = "+OK\r\n";
+    int count = -1;  // applies to the next `count` matching lines; negative = always
 
-  static Fault Delay(Ms delay);
-  static Fault Split(std::vector<std::size_t> offsets, Ms gap);
-  static Fault NoReply();
-  static Fault Close();
-  static Fault Stale(std::string bytes, Ms after);
-  static Fault Garbage(std::size_t size = 64);
-  static Fault Oversized(std::size_t size = 60000, std::string ending = "+OK\r\n");
+    static Fault Delay(Ms delay);
+    static Fault Split(std::vector<std::size_t> offsets, Ms gap);
+    static Fault NoReply();
+    static Fault Close();
+    static Fault Stale(std::string bytes, Ms after);
+    static Fault Garbage(std::size_t size = 64);
+    static Fault Oversized(std::size_t size = 60000, std::string ending = "+OK\r\n");
 
-  Fault& Times(int n) {
-    count = n;
-    return *this;
-  }
+    Fault& Times(int n)
+    {
+        count = n;
+        return *this;
+    }
 };
 
 }  // namespace quarn::sim

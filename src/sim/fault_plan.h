@@ -13,10 +13,10 @@ namespace quarn::sim {
 
 // One piece of output, timed from the moment the reply is due.
 struct TimedPiece {
-  std::chrono::milliseconds at{0};
-  std::string bytes;
-  bool close = false;  // close the connection once these bytes are out
-  bool stale = false;  // not part of the reply sequence (later replies do not wait for it)
+    std::chrono::milliseconds at{0};
+    std::string bytes;
+    bool close = false;  // close the connection once these bytes are out
+    bool stale = false;  // not part of the reply sequence (later replies do not wait for it)
 };
 
 // The pieces that carry `reply` to the client, as `fault` (if any) bends them.
@@ -29,21 +29,21 @@ std::string OversizedText(std::size_t size, std::string_view ending);
 
 // The faults set by the tests, looked up per device and command word.
 class FaultBook {
- public:
-  void Set(int device, std::string word, Fault fault);
-  void Clear() { rules_.clear(); }
-  // The fault for this line, if any; one use of a counted fault is consumed.
-  std::optional<Fault> Take(int device, std::string_view word);
+public:
+    void Set(int device, std::string word, Fault fault);
+    void Clear() { rules_.clear(); }
+    // The fault for this line, if any; one use of a counted fault is consumed.
+    std::optional<Fault> Take(int device, std::string_view word);
 
- private:
-  struct Rule {
-    int device;
-    std::string word;
-    Fault fault;
-  };
-  std::vector<Rule>::iterator Find(int device, std::string_view word);
+private:
+    struct Rule {
+        int device;
+        std::string word;
+        Fault fault;
+    };
+    std::vector<Rule>::iterator Find(int device, std::string_view word);
 
-  std::vector<Rule> rules_;
+    std::vector<Rule> rules_;
 };
 
 }  // namespace quarn::sim

@@ -11,23 +11,23 @@ namespace quarn::sim {
 
 // The command line of quarn-sim.
 struct CliOptions {
-  int devices = 3;
-  std::string firstAddress = "127.0.0.2";
-  uint16_t discoveryPort = 9097;
-  std::string broadcastAddress = "127.255.255.255";
-  uint16_t controlPort = 9100;  // of the first device; the others follow; 0 = ephemeral
-  std::string user = "admin";
-  std::string password = "admin";
-  std::string mode = "Server Mode";
-  std::string modelCode = "100";
-  std::vector<std::string> noCommands;  // words left out of the "help" command list
-  bool log = false;
-  bool help = false;
+    int devices = 3;
+    std::string firstAddress = "127.0.0.2";
+    uint16_t discoveryPort = 9097;
+    std::string broadcastAddress = "127.255.255.255";
+    uint16_t controlPort = 9100;  // of the first device; the others follow; 0 = ephemeral
+    std::string user = "admin";
+    std::string password = "admin";
+    std::string mode = "Server Mode";
+    std::string modelCode = "100";
+    std::vector<std::string> noCommands;  // words left out of the "help" command list
+    bool log = false;
+    bool help = false;
 };
 
 struct CliParseResult {
-  CliOptions options;
-  std::string error;  // empty when the command line is good
+    CliOptions options;
+    std::string error;  // empty when the command line is good
 };
 
 // `args` without the program name.

@@ -14,51 +14,51 @@
 namespace quarn::sim {
 
 struct SimulatorOptions {
-  std::string broadcastAddress = "127.255.255.255";
-  uint16_t discoveryPort = 9097;  // 0 = pick a free port
-  bool logCommands = false;       // log each received command line
-  std::ostream* logStream = nullptr;  // where the log goes; null = std::cerr
+    std::string broadcastAddress = "127.255.255.255";
+    uint16_t discoveryPort = 9097;      // 0 = pick a free port
+    bool logCommands = false;           // log each received command line
+    std::ostream* logStream = nullptr;  // where the log goes; null = std::cerr
 };
 
 // A set of simulated devices served by one thread: discovery over UDP and one control
 // server per device over TCP, all on loopback addresses. Every member is thread-safe.
 class Simulator {
- public:
-  explicit Simulator(SimulatorOptions options = {});
-  ~Simulator();  // stops
-  Simulator(const Simulator&) = delete;
-  Simulator& operator=(const Simulator&) = delete;
+public:
+    explicit Simulator(SimulatorOptions options = {});
+    ~Simulator();  // stops
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
 
-  int AddDevice(DeviceConfig config);  // before Start; returns the index
-  void Start();  // binds everything and starts the thread; throws std::runtime_error
-  void Stop();
-  bool Running() const;
+    int AddDevice(DeviceConfig config);  // before Start; returns the index
+    void Start();                        // binds everything and starts the thread; throws std::runtime_error
+    void Stop();
+    bool Running() const;
 
-  uint16_t DiscoveryPort() const;
-  uint16_t ControlPort(int device) const;
-  int DeviceCount() const;
-  DeviceConfig Device(int device) const;  // a snapshot: commands may change it while running
+    uint16_t DiscoveryPort() const;
+    uint16_t ControlPort(int device) const;
+    int DeviceCount() const;
+    DeviceConfig Device(int device) const;  // a snapshot: commands may change it while running
 
-  std::string Mode(int device) const;
-  void SetMode(int device, std::string modeText);
-  // Runs `change` on the device's state while the simulator thread is held off.
-  void WithDeviceState(int device, const std::function<void(DeviceState&)>& change);
+    std::string Mode(int device) const;
+    void SetMode(int device, std::string modeText);
+    // Runs `change` on the device's state while the simulator thread is held off.
+    void WithDeviceState(int device, const std::function<void(DeviceState&)>& change);
 
-  // `commandWord` "" matches every command line (not the greeting); kGreetingWord matches
-  // the greeting. A rule for the exact word is preferred to the "" rule. Setting a rule for
-  // the same device and word replaces it.
-  void SetFault(int device, std::string commandWord, Fault fault);
-  void ClearFaults();
+    // `commandWord` "" matches every command line (not the greeting); kGreetingWord matches
+    // the greeting. A rule for the exact word is preferred to the "" rule. Setting a rule for
+    // the same device and word replaces it.
+    void SetFault(int device, std::string commandWord, Fault fault);
+    void ClearFaults();
 
-  std::vector<std::string> ReceivedCommands(int device) const;  // without line ends, in order
-  int OpenConnections(int device) const;
+    std::vector<std::string> ReceivedCommands(int device) const;  // without line ends, in order
+    int OpenConnections(int device) const;
 
-  // Adds or replaces a command; dispatch is by the first word of a line, case-sensitive.
-  void RegisterCommand(std::string word, Handler handler, Access access = Access::kLoggedIn);
+    // Adds or replaces a command; dispatch is by the first word of a line, case-sensitive.
+    void RegisterCommand(std::string word, Handler handler, Access access = Access::kLoggedIn);
 
- private:
-  class Engine;
-  std::unique_ptr<Engine> engine_;
+private:
+    class Engine;
+    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace quarn::sim

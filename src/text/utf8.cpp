@@ -9,8 +9,7 @@ char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length)
 {
     static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     char32_t codePoint = static_cast<unsigned char>(text[at]) & kLeadMask[length];
-    for (std::size_t k = 1; k < length; ++k)
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+    for (std::size_t k = 1; k < length; ++k) codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
     return codePoint;
 }
 
@@ -32,8 +31,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
     }
     const char32_t codePoint = CodePointAt(text, at, length);
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
+    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
     return length;
 }
 

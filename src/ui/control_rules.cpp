@@ -36,10 +36,8 @@ bool TakesFocus(ControlKind kind)
     case ControlKind::Icon:
     case ControlKind::GroupBox:
     case ControlKind::Animation:
-    case ControlKind::Spin:
-        return false;
-    default:
-        return true;
+    case ControlKind::Spin: return false;
+    default: return true;
     }
 }
 

@@ -65,7 +65,11 @@ public:
     bool Ended() const { return ended_; }
     int Result() const { return result_; }
     // Prepares a fresh modal run (the platform calls it before OnInitDialog).
-    void ResetEnd() { ended_ = false; result_ = 0; }
+    void ResetEnd()
+    {
+        ended_ = false;
+        result_ = 0;
+    }
 
     bool UpdateData(bool saveAndValidate);
 

@@ -209,32 +209,24 @@ int MemoryView::MaskedEditFirstOpenPosition(int id, int from) const
 // ---------------------------------------------------------------------------------------
 // Lookup
 
-MemoryView::Control& MemoryView::At(int id)
-{
-    return const_cast<Control&>(static_cast<const MemoryView&>(*this).At(id));
-}
+MemoryView::Control& MemoryView::At(int id) { return const_cast<Control&>(static_cast<const MemoryView&>(*this).At(id)); }
 
 const MemoryView::Control& MemoryView::At(int id) const
 {
     const auto found = controls_.find(id);
     if (found == controls_.end()) {
-        throw std::logic_error("MemoryView: template " + std::to_string(template_.id) + " has no control " +
-                               std::to_string(id));
+        throw std::logic_error("MemoryView: template " + std::to_string(template_.id) + " has no control " + std::to_string(id));
     }
     return found->second;
 }
 
 void MemoryView::WrongKind(int id, const char* operation) const
 {
-    throw std::logic_error("MemoryView: " + std::string(operation) + " on control " + std::to_string(id) +
-                           " of template " + std::to_string(template_.id) + ", which is a " +
-                           KindName(At(id).source->kind));
+    throw std::logic_error("MemoryView: " + std::string(operation) + " on control " + std::to_string(id) + " of template " +
+                           std::to_string(template_.id) + ", which is a " + KindName(At(id).source->kind));
 }
 
-MemoryView::Control& MemoryView::Of(int id, ControlKind kind, const char* operation)
-{
-    return OfKinds(id, {kind}, operation);
-}
+MemoryView::Control& MemoryView::Of(int id, ControlKind kind, const char* operation) { return OfKinds(id, {kind}, operation); }
 
 const MemoryView::Control& MemoryView::Of(int id, ControlKind kind, const char* operation) const
 {
@@ -246,8 +238,7 @@ MemoryView::Control& MemoryView::OfKinds(int id, std::initializer_list<ControlKi
     return const_cast<Control&>(static_cast<const MemoryView&>(*this).OfKinds(id, kinds, operation));
 }
 
-const MemoryView::Control& MemoryView::OfKinds(int id, std::initializer_list<ControlKind> kinds,
-                                               const char* operation) const
+const MemoryView::Control& MemoryView::OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation) const
 {
     const Control& control = At(id);
     if (std::find(kinds.begin(), kinds.end(), control.source->kind) == kinds.end()) WrongKind(id, operation);
@@ -276,8 +267,7 @@ std::string MemoryView::GetText(int id) const
         }
         return text;
     }
-    default:
-        return control.text;
+    default: return control.text;
     }
 }
 
@@ -293,9 +283,7 @@ void MemoryView::SetText(int id, std::string_view text)
             control.text = text;
         }
         break;
-    case ControlKind::IpAddress:
-        control.fields = ParseIpFields(text);
-        break;
+    case ControlKind::IpAddress: control.fields = ParseIpFields(text); break;
     case ControlKind::MaskedEdit: {
         Quiet quiet(quiet_);
         if (masked_.at(id)->edit.OnSetText(text)) break;
@@ -326,10 +314,7 @@ void MemoryView::SetFocus(int id)
 
 int MemoryView::GetCheck(int id) const { return OfKinds(id, {ControlKind::Check, ControlKind::Radio}, "GetCheck").check; }
 
-void MemoryView::SetCheck(int id, int state)
-{
-    OfKinds(id, {ControlKind::Check, ControlKind::Radio}, "SetCheck").check = state;
-}
+void MemoryView::SetCheck(int id, int state) { OfKinds(id, {ControlKind::Check, ControlKind::Radio}, "SetCheck").check = state; }
 
 // ---------------------------------------------------------------------------------------
 // Edits
@@ -341,8 +326,7 @@ void MemoryView::SetReadOnly(int id, bool readOnly)
 
 void MemoryView::SetLimitText(int id, int maxLength)
 {
-    OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo}, "SetLimitText").limit =
-        std::max(maxLength, 0);
+    OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo}, "SetLimitText").limit = std::max(maxLength, 0);
 }
 
 void MemoryView::SetSelection(int id, int start, int end)
@@ -855,8 +839,8 @@ bool MemoryView::Click(int id)
 
 bool MemoryView::Type(int id, std::string_view text)
 {
-    Control& control = OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo, ControlKind::IpAddress},
-                               "Type");
+    Control& control =
+        OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo, ControlKind::IpAddress}, "Type");
     const ControlTemplate& source = *control.source;
     if (!CanAct(id)) return false;
     if (IsEditField(source.kind) && control.readOnly) return false;
@@ -873,7 +857,8 @@ bool MemoryView::Type(int id, std::string_view text)
         if ((source.style & kUpperCase) != 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         typed += c;
     }
-    if (control.limit > 0 && static_cast<int>(typed.size()) > control.limit) typed.resize(static_cast<std::size_t>(control.limit));
+    if (control.limit > 0 && static_cast<int>(typed.size()) > control.limit)
+        typed.resize(static_cast<std::size_t>(control.limit));
     if (source.kind == ControlKind::IpAddress) {
         control.fields = ParseIpFields(typed);
     } else {
@@ -884,10 +869,7 @@ bool MemoryView::Type(int id, std::string_view text)
     return true;
 }
 
-bool MemoryView::CanEditMasked(int id)
-{
-    return CanAct(id) && !At(id).readOnly;
-}
+bool MemoryView::CanEditMasked(int id) { return CanAct(id) && !At(id).readOnly; }
 
 bool MemoryView::PressKey(int id, EditKey key, bool withShift)
 {

@@ -150,8 +150,8 @@ public:
     // State that the View interface does not read back, for tests.
     ControlKind KindOf(int id) const;
     bool IsReadOnly(int id) const;
-    int LimitText(int id) const;                   // 0 = no limit
-    std::pair<int, int> Selection(int id) const;   // start and end of an edit's selection
+    int LimitText(int id) const;                  // 0 = no limit
+    std::pair<int, int> Selection(int id) const;  // start and end of an edit's selection
     std::vector<std::string> ComboItems(int id) const;
     Align ListColumnAlign(int id, int column) const;
     bool ListFullRowSelect(int id) const;
@@ -159,11 +159,11 @@ public:
     bool ListGridLines(int id) const;
     std::vector<std::string> ListImages(int id) const;
     std::vector<std::string> TreeImages(int id) const;
-    int TreeImage(int id, TreeItem item) const;      // -1 for none or a bad item
+    int TreeImage(int id, TreeItem item) const;  // -1 for none or a bad item
     bool TreeExpanded(int id, TreeItem item) const;
     TreeItem TreeSelected(int id) const;
-    std::pair<int, int> SpinRange(int id) const;   // lowest, highest
-    int SpinBuddy(int id) const;                   // 0 = none
+    std::pair<int, int> SpinRange(int id) const;  // lowest, highest
+    int SpinBuddy(int id) const;                  // 0 = none
     // The four fields of an IP address control; nothing for a blank field.
     std::array<std::optional<std::uint8_t>, 4> IpFields(int id) const;
     // The masked edits' beeps so far, and the clipboard of the view's controls.

@@ -30,7 +30,7 @@ enum class MessageButtons { Ok, YesNo, OkCancel };
 // Window messages that are posted to dialogs.
 enum WindowMessage {
     kWmClose = 0x0010,
-    kWmNotify = 0x004E,   // carries a NotifyInfo
+    kWmNotify = 0x004E,  // carries a NotifyInfo
     kWmUser = 0x0400,
 };
 

@@ -19,19 +19,19 @@ struct Bilingual {
 };
 
 enum class ControlKind {
-    Static,      // a label
-    Icon,        // a static picture (the application icon)
+    Static,  // a label
+    Icon,    // a static picture (the application icon)
     Button,
-    Check,       // check box
-    Radio,       // radio button; kGroupStart starts a group
+    Check,  // check box
+    Radio,  // radio button; kGroupStart starts a group
     GroupBox,
     Edit,
-    Combo,       // kDropDownList: choose only; otherwise editable
-    ListView,    // report view
+    Combo,     // kDropDownList: choose only; otherwise editable
+    ListView,  // report view
     TreeView,
     Tab,
-    Spin,        // up-down control; kAutoBuddy takes the control before it as buddy
-    IpAddress,   // four octets
+    Spin,       // up-down control; kAutoBuddy takes the control before it as buddy
+    IpAddress,  // four octets
     Animation,
     MaskedEdit,  // the Bluetooth address edit
 };
@@ -41,7 +41,7 @@ enum ControlStyle : std::uint32_t {
     kNone = 0,
     kDisabled = 1u << 0,
     kHidden = 1u << 1,
-    kGroupStart = 1u << 2,     // starts a radio group (and a tab-order group)
+    kGroupStart = 1u << 2,  // starts a radio group (and a tab-order group)
     kDefaultButton = 1u << 3,
     kReadOnly = 1u << 4,
     kPassword = 1u << 5,
@@ -52,17 +52,17 @@ enum ControlStyle : std::uint32_t {
     kNumber = 1u << 10,        // edit takes digits only
     kDropDownList = 1u << 11,  // combo without an edit field
     kSorted = 1u << 12,
-    kCentered = 1u << 13,      // centred text (statics, group box captions)
+    kCentered = 1u << 13,  // centred text (statics, group box captions)
     kAlignRight = 1u << 14,
     kSingleSelection = 1u << 15,
     kShowSelectionAlways = 1u << 16,
     kNoSortHeader = 1u << 17,
-    kAutoBuddy = 1u << 18,     // spin: the previous control in template order is its buddy
-    kSetBuddyInt = 1u << 19,   // spin: writes its position into the buddy as a number
-    kTreeLines = 1u << 20,     // tree: lines, buttons and lines at the root
+    kAutoBuddy = 1u << 18,    // spin: the previous control in template order is its buddy
+    kSetBuddyInt = 1u << 19,  // spin: writes its position into the buddy as a number
+    kTreeLines = 1u << 20,    // tree: lines, buttons and lines at the root
     kNoTabStop = 1u << 21,
     kBorder = 1u << 22,
-    kTransparent = 1u << 23,   // animation: transparent background
+    kTransparent = 1u << 23,  // animation: transparent background
     kUpperCase = 1u << 24,
 };
 
@@ -82,7 +82,7 @@ struct ControlTemplate {
 
 // Style flags of a dialog.
 enum DialogStyle : std::uint32_t {
-    kChild = 1u << 0,       // a page inside another window, without caption
+    kChild = 1u << 0,  // a page inside another window, without caption
     kSystemMenu = 1u << 1,
     kMinimizeBox = 1u << 2,
     kModalFrame = 1u << 3,

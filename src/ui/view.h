@@ -26,7 +26,7 @@ enum class Notification {
     TabClick,         // NM_CLICK on the tab strip (the selection has already changed)
     TabSelChange,     // TCN_SELCHANGE
     TreeSelChange,
-    SpinDelta,        // the spin moved (item = new position)
+    SpinDelta,  // the spin moved (item = new position)
     SetFocus,
     KillFocus,
 };
@@ -158,7 +158,7 @@ public:
     virtual std::string ListItemText(int id, int row, int column) const = 0;
     virtual int ListItemImage(int id, int row) const = 0;
     virtual int ListCount(int id) const = 0;
-    virtual int ListSelected(int id) const = 0;  // first selected row or -1
+    virtual int ListSelected(int id) const = 0;    // first selected row or -1
     virtual void ListSelect(int id, int row) = 0;  // raises no notification
 
     // Tree views

@@ -137,7 +137,9 @@ TEST_F(MainWindowTest, RowSelectionAndEditsDriveTheConnectButton)
             "Model Code                      : 100\r \n"
             "Product Serial Number       :  VQ-0002\r \n"
             "IP Address                        : 127.0.0.3\r \n"
-            "Control Port                       : " + Port(1) + "\r \n"
+            "Control Port                       : " +
+            Port(1) +
+            "\r \n"
             "MAC Address                    : 00:1A:2B:3C:4D:5F\r \n"
             "Bluetooth Friendly Name     : Quarn-Lab-2\r \n"
             "Bluetooth Address              : 00:11:22:33:44:56");
@@ -189,9 +191,17 @@ private:
         socklen_t length = sizeof from;
         ::recvfrom(listen_, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &length);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        auto bytes = testing::ReplyBuilder().Header().Text(7, "Late-Device").Record(4, {127, 0, 0, 9}).Text(1, "P")
-                         .Text(2, "M").Text(3, "S").Record(5, {0, 1}).Record(6, {1, 2, 3, 4, 5, 6})
-                         .Record(8, {1, 2, 3, 4, 5, 6}).Bytes();
+        auto bytes = testing::ReplyBuilder()
+                         .Header()
+                         .Text(7, "Late-Device")
+                         .Record(4, {127, 0, 0, 9})
+                         .Text(1, "P")
+                         .Text(2, "M")
+                         .Text(3, "S")
+                         .Record(5, {0, 1})
+                         .Record(6, {1, 2, 3, 4, 5, 6})
+                         .Record(8, {1, 2, 3, 4, 5, 6})
+                         .Bytes();
         ::sendto(answer_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
     }
 

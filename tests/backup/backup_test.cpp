@@ -25,9 +25,8 @@ class BackupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory = fs::temp_directory_path() /
-                    ("quarn-backup-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory = fs::temp_directory_path() / ("quarn-backup-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(directory);
         auto scripted = std::make_unique<ScriptedConnection>();
         connection = scripted.get();
@@ -146,8 +145,7 @@ TEST(BackupCutsTest, EdgeCasesOfTheValueCuts)
         {"cut character last", 7, "+OK PERSIST", "[PSIST]\r\nPsist=\r\n"},
         {"reply shorter than the cut", 1, "+OK\r\n", "[PORT]\r\nPort=\r\n"},
         {"mode keeps its line end", 0, "+OK Serial Hub Mode\r\n", "[MODE]\r\nMode=Serial Hub Mode\r\n\r\n"},
-        {"vertex keeps the blank before M", 8, "+OK PORT 4000 MAX 7\r\n",
-         "[VERTEX]\r\nVertexPort=4000 \r\nVertexMax=7\r\n\r\n"},
+        {"vertex keeps the blank before M", 8, "+OK PORT 4000 MAX 7\r\n", "[VERTEX]\r\nVertexPort=4000 \r\nVertexMax=7\r\n\r\n"},
         {"rs232 takes the text right after each blank", 10, "+OK RS232 9600 7E2 xonoff\r\n",
          "[RS232]\r\nBaudRate=9600\r\nData=7E2\r\nFlow=xonoff\r\n\r\n"},
         {"pinq interval starts right after the blank", 17, "+OK Off 120 30 0x9E8B00\r\n",
@@ -174,8 +172,9 @@ TEST(BackupCutsTest, AListThatEndsWithoutItsEndLineKeepsWhatWasReadAndSaysSo)
         std::string reply, text;
     };
     const Case cases[] = {
-        {4, "0||00:11:22:33:44:55|1000\r\n1|print", "[BIND]\r\n0Name=00:11:22:33:44:55\r\n0Port=1000\r\n"
-                                                   "1Name=print\r\n1Port=\r\nSUM=2\r\n\r\n"},
+        {4, "0||00:11:22:33:44:55|1000\r\n1|print",
+         "[BIND]\r\n0Name=00:11:22:33:44:55\r\n0Port=1000\r\n"
+         "1Name=print\r\n1Port=\r\nSUM=2\r\n\r\n"},
         {4, "-ERR Unknown command\r\n", "[BIND]\r\nSUM=0\r\n\r\n"},
         {5, "0|Phone||192.168.0.3:4002\r\n", "[SERV]\r\n0Name=Phone\r\n0Server=192.168.0.3:4002\r\nSUM=1\r\n\r\n"},
         {18, "00:11:22:33:44:55 > 66:77:88:99:AA:BB\r\n00:11:22:33:44:55 > 00:0B",

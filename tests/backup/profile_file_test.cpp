@@ -15,7 +15,7 @@ TEST(ProfileFileTest, WritesSectionsAndKeysWhereTheProfileFunctionsPutThem)
     ProfileFile file;
     file.Write("MODE", "Mode", "Server Mode\r\n");  // verbatim: an empty line follows
     file.Write("BIND", "0Name", "printer");
-    file.Write("bind", "0port", "2000");          // found ignoring case, appended to BIND
+    file.Write("bind", "0port", "2000");            // found ignoring case, appended to BIND
     file.Write("Mode", "MODE", "Client Mode\r\n");  // replaced in place, first spellings stay
     file.Write("BIND", "SUM", "1\r\n");
     file.Write("ROUTE", "SUM", "0");
@@ -50,17 +50,18 @@ TEST(ProfileFileTest, AValueThatCarriesLinesOfItsOwnReadsBackAsTheFileWould)
 TEST(ProfileFileTest, ReadsAValueUpToItsLineEndIntoFiftyBytes)
 {
     const std::string sixty(60, 'v');
-    ProfileFile file("[MODE]\r\n\r\nMode=Client Mode\r\n\r\n[PORT]\nPort=1001\n"
-                     "[VERTEX]\r\nVertexPort=4100 \r\nVertexMax=5\r\n[LONG]\r\nValue=" +
-                     sixty + "\r\nEmpty=\r\nEquals=a=b\r\n");
+    ProfileFile file(
+        "[MODE]\r\n\r\nMode=Client Mode\r\n\r\n[PORT]\nPort=1001\n"
+        "[VERTEX]\r\nVertexPort=4100 \r\nVertexMax=5\r\n[LONG]\r\nValue=" +
+        sixty + "\r\nEmpty=\r\nEquals=a=b\r\n");
     struct Case {
         std::string section, key, value;
     };
     const Case cases[] = {
         {"MODE", "Mode", "Client Mode"},  // after an empty line, without its line end
         {"mode", "MODE", "Client Mode"},
-        {"PORT", "Port", "1001"},          // bare line feeds too
-        {"VERTEX", "VertexPort", "4100 "}, // blanks are the value's
+        {"PORT", "Port", "1001"},           // bare line feeds too
+        {"VERTEX", "VertexPort", "4100 "},  // blanks are the value's
         {"VERTEX", "VertexMax", "5"},
         {"LONG", "Value", sixty.substr(0, 49)},
         {"LONG", "Empty", ""},

@@ -49,10 +49,9 @@ protected:
     // The commands of an otherwise empty file after the mode steps.
     static std::vector<std::string> EmptySteps()
     {
-        return {"Port ;\r\n",  "prsv ;\r\n",  "kato ;\r\n",   "Rept ;\r\n",  "psist ;\r\n",
-                "vertex  ;\r\n", "station ;\r\n", "rs232   ;\r\n", "btname ;\r\n", "maxdt ;\r\n",
-                "linkto ;\r\n", "scan ;\r\n",  "secu ;\r\n",   "pair ;\r\n",   "pinq    ;\r\n",
-                "route multi;\r\n", "route manual;\r\n", "mode\r\n"};
+        return {"Port ;\r\n",    "prsv ;\r\n",    "kato ;\r\n",    "Rept ;\r\n",       "psist ;\r\n",       "vertex  ;\r\n",
+                "station ;\r\n", "rs232   ;\r\n", "btname ;\r\n",  "maxdt ;\r\n",      "linkto ;\r\n",      "scan ;\r\n",
+                "secu ;\r\n",    "pair ;\r\n",    "pinq    ;\r\n", "route multi;\r\n", "route manual;\r\n", "mode\r\n"};
     }
 
     Console console;
@@ -210,8 +209,8 @@ TEST_F(RestoreTest, ListCountsAndLongValues)
 
 TEST_F(RestoreTest, EachRouteEntrySendsEveryDestinationOfItsSource)
 {
-    const std::string file = std::string("[ROUTE]\r\n0From=") + kA + "\r\n0To=" + kB + "\r\n1From=" + kA + "\r\n1To=" +
-                             kC + "\r\n2From=" + kD + "\r\n2To=" + kE + "\r\nSUM=3\r\n";
+    const std::string file = std::string("[ROUTE]\r\n0From=") + kA + "\r\n0To=" + kB + "\r\n1From=" + kA + "\r\n1To=" + kC +
+                             "\r\n2From=" + kD + "\r\n2To=" + kE + "\r\nSUM=3\r\n";
     Replay(file);
     const std::vector<std::string> tail(connection->sent.end() - 6, connection->sent.end());
     const std::string fromA = std::string("route add ") + kA + " " + kB + " " + kC + ";\r\n";
@@ -241,8 +240,9 @@ TEST_F(RestoreTest, ARouteCountAboveFiveHundredUsesTheFirstFiveHundredAndSaysSo)
 
 TEST_F(RestoreTest, ServEntriesAreReadUnderTheKeysInTheSection)
 {
-    Replay("[SERV]\r\n0Name=Laptop\r\n0Server=192.168.0.9:4009\r\n1Name=Phone\r\n1Server=192.168.0.3:4002\r\n"
-           "Client Server=10.0.0.5:4001\r\n\r\nSUM=2\r\n\r\n");
+    Replay(
+        "[SERV]\r\n0Name=Laptop\r\n0Server=192.168.0.9:4009\r\n1Name=Phone\r\n1Server=192.168.0.3:4002\r\n"
+        "Client Server=10.0.0.5:4001\r\n\r\nSUM=2\r\n\r\n");
     const std::vector<std::string> serv(connection->sent.begin() + 4, connection->sent.begin() + 6);
     EXPECT_EQ(serv, (std::vector<std::string>{"Serv 192.168.0.9:4009 Laptop;\r\n", "Serv 192.168.0.3:4002 Phone;\r\n"}));
     EXPECT_EQ(connection->sent[6], "Rept ;\r\n");

@@ -77,17 +77,36 @@ TEST_F(RoundTripTest, EverySettingAndTableOfOneDeviceArrivesOnTheOther)
 {
     const std::vector<std::string> fresh = Reported(channelB);
 
-    const std::string a = "00:11:22:33:44:55", b = "66:77:88:99:AA:BB", c = "00:0B:24:12:34:56",
-                      d = "00:0B:24:DD:EE:FF";
-    const std::vector<std::string> commands = {
-             "mode client", "Port 1234", "prsv on", "kato 300 20 5",
-             "Bind 00:11:22:33:44:55 1000", "Bind printer 2000", "Bind 00:0B:24:00:00:01 3000",
-             "Serv 10.0.0.5:4001", "Serv 192.168.0.2:4001 00:0B:24:12:34:56", "Serv 192.168.0.3:4002 Phone",
-             "Serv 192.168.0.4:4003 Tablet", "DelServ 00:0B:24:12:34:56",  // the device's indices are now 1 and 2
-             "Rept 2500", "Psist off", "Vertex 4100 5", "station 00:0B:24:AA:BB:CC", "rs232 9600 7E2 xonoff",
-             "BTName Lab-A", "Maxdt 5", "Linkto 25", "Scan page", "Secu high", "Pair off",
-             "pinq on 20 8 0x9E8B00", "route ptp", "route manual",
-             "route add " + a + " " + b + " " + c, "route add " + d + " " + a, "route add " + a + " " + d};
+    const std::string a = "00:11:22:33:44:55", b = "66:77:88:99:AA:BB", c = "00:0B:24:12:34:56", d = "00:0B:24:DD:EE:FF";
+    const std::vector<std::string> commands = {"mode client",
+                                               "Port 1234",
+                                               "prsv on",
+                                               "kato 300 20 5",
+                                               "Bind 00:11:22:33:44:55 1000",
+                                               "Bind printer 2000",
+                                               "Bind 00:0B:24:00:00:01 3000",
+                                               "Serv 10.0.0.5:4001",
+                                               "Serv 192.168.0.2:4001 00:0B:24:12:34:56",
+                                               "Serv 192.168.0.3:4002 Phone",
+                                               "Serv 192.168.0.4:4003 Tablet",
+                                               "DelServ 00:0B:24:12:34:56",  // the device's indices are now 1 and 2
+                                               "Rept 2500",
+                                               "Psist off",
+                                               "Vertex 4100 5",
+                                               "station 00:0B:24:AA:BB:CC",
+                                               "rs232 9600 7E2 xonoff",
+                                               "BTName Lab-A",
+                                               "Maxdt 5",
+                                               "Linkto 25",
+                                               "Scan page",
+                                               "Secu high",
+                                               "Pair off",
+                                               "pinq on 20 8 0x9E8B00",
+                                               "route ptp",
+                                               "route manual",
+                                               "route add " + a + " " + b + " " + c,
+                                               "route add " + d + " " + a,
+                                               "route add " + a + " " + d};
     for (const std::string& command : commands) {
         const std::string reply = channelA.SendCommand(command + "\r\n", 2);
         ASSERT_EQ(reply.find("+OK"), 0u) << command << ": " << reply;

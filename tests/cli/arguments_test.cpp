@@ -11,8 +11,8 @@ const OptionSpec kExecOptions{{"user", "timeout"}, {"log"}};
 TEST(Arguments, OptionsStandAnywhereAndDoubleDashEndsThem)
 {
     std::string error;
-    const auto parsed = ParseArguments({"host:1", "--log", "Mode", "--timeout=3", "--user", "bob", "--", "--log", "x"},
-                                       kExecOptions, error);
+    const auto parsed =
+        ParseArguments({"host:1", "--log", "Mode", "--timeout=3", "--user", "bob", "--", "--log", "x"}, kExecOptions, error);
     ASSERT_TRUE(parsed) << error;
     EXPECT_TRUE(parsed->Has("log"));
     EXPECT_EQ(parsed->Value("timeout"), "3");

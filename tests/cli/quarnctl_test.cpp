@@ -77,8 +77,9 @@ TEST_F(QuarnctlTest, ExecWritesEachReplyUnchanged)
 TEST_F(QuarnctlTest, ExecLogShowsTheConsole)
 {
     ASSERT_EQ(Run({"exec", "--log", Address(1), "Mode"}), kDone);
-    EXPECT_EQ(err.str(), "User admin\r\n+OK Password required\r\nPass s3cret\r\n+OK User Authenticated\r\n"
-                         "Mode\r\n+OK Server Mode\r\n");
+    EXPECT_EQ(err.str(),
+              "User admin\r\n+OK Password required\r\nPass s3cret\r\n+OK User Authenticated\r\n"
+              "Mode\r\n+OK Server Mode\r\n");
 }
 
 TEST_F(QuarnctlTest, ExitCodesTellWhatWentWrong)

@@ -23,11 +23,11 @@ TEST(SeparatorCharacter, TakesTheFirstCharacterAsOneByte)
         {",5", false, ','},
         {"", true, std::nullopt},
         {std::string_view("\0", 1), false, std::nullopt},
-        {"\xC2\xA0", true, '\xA0'},           // U+00A0 no-break space: Latin-1 0xA0
-        {"\xC3\xA9x", true, '\xE9'},          // U+00E9
-        {"\xE2\x80\xAF", true, std::nullopt}, // U+202F does not fit in 8 bits
-        {"\xC2", true, std::nullopt},         // cut short
-        {"\xA0", false, '\xA0'},              // an 8-bit locale: the byte itself
+        {"\xC2\xA0", true, '\xA0'},            // U+00A0 no-break space: Latin-1 0xA0
+        {"\xC3\xA9x", true, '\xE9'},           // U+00E9
+        {"\xE2\x80\xAF", true, std::nullopt},  // U+202F does not fit in 8 bits
+        {"\xC2", true, std::nullopt},          // cut short
+        {"\xA0", false, '\xA0'},               // an 8-bit locale: the byte itself
     };
     for (const CharCase& c : cases) {
         EXPECT_EQ(SeparatorCharacter(c.text, c.utf8), c.expected) << "text size " << c.text.size();

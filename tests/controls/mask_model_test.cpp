@@ -36,13 +36,20 @@ struct KindCase {
 TEST(MaskKinds, EachMaskCharacterMakesItsKind)
 {
     const KindCase cases[] = {
-        {".", MaskKind::DecimalSeparator, '*'}, {",", MaskKind::ThousandsSeparator, '\''},
-        {":", MaskKind::TimeSeparator, '.'},    {"/", MaskKind::DateSeparator, '-'},
-        {"#", MaskKind::Digit, '_'},            {"A", MaskKind::LetterOrDigit, '_'},
-        {"?", MaskKind::Letter, '_'},           {">", MaskKind::UpperLetter, '_'},
-        {"<", MaskKind::LowerLetter, '_'},      {"&", MaskKind::AnyCharacter, '_'},
-        {"\\#", MaskKind::Escaped, '#'},        {"\\\\", MaskKind::Escaped, '\\'},
-        {"x", MaskKind::OtherLiteral, 'x'},     {"\\", MaskKind::OtherLiteral, '\\'},
+        {".", MaskKind::DecimalSeparator, '*'},
+        {",", MaskKind::ThousandsSeparator, '\''},
+        {":", MaskKind::TimeSeparator, '.'},
+        {"/", MaskKind::DateSeparator, '-'},
+        {"#", MaskKind::Digit, '_'},
+        {"A", MaskKind::LetterOrDigit, '_'},
+        {"?", MaskKind::Letter, '_'},
+        {">", MaskKind::UpperLetter, '_'},
+        {"<", MaskKind::LowerLetter, '_'},
+        {"&", MaskKind::AnyCharacter, '_'},
+        {"\\#", MaskKind::Escaped, '#'},
+        {"\\\\", MaskKind::Escaped, '\\'},
+        {"x", MaskKind::OtherLiteral, 'x'},
+        {"\\", MaskKind::OtherLiteral, '\\'},
         {"a", MaskKind::OtherLiteral, 'a'},
     };
     for (const KindCase& c : cases) {
@@ -51,8 +58,7 @@ TEST(MaskKinds, EachMaskCharacterMakesItsKind)
         const CMaskData& position = m.edit.GetPositions()[0];
         EXPECT_EQ(position.Kind(), c.kind) << c.mask;
         EXPECT_EQ(position.Value(), c.value) << c.mask;
-        EXPECT_EQ(position.IsInputPosition(), static_cast<int>(c.kind) >= 4 && static_cast<int>(c.kind) <= 9)
-            << c.mask;
+        EXPECT_EQ(position.IsInputPosition(), static_cast<int>(c.kind) >= 4 && static_cast<int>(c.kind) <= 9) << c.mask;
     }
 }
 
@@ -78,16 +84,26 @@ struct AcceptCase {
 TEST(MaskKinds, InputKindsAcceptAndConvert)
 {
     const AcceptCase cases[] = {
-        {MaskKind::Digit, '7', true, '7'},           {MaskKind::Digit, 'a', false, 0},
-        {MaskKind::LetterOrDigit, 'q', true, 'q'},   {MaskKind::LetterOrDigit, '3', true, '3'},
-        {MaskKind::LetterOrDigit, '-', false, 0},    {MaskKind::Letter, 'Z', true, 'Z'},
-        {MaskKind::Letter, '1', false, 0},           {MaskKind::UpperLetter, 'b', true, 'B'},
-        {MaskKind::UpperLetter, '9', false, 0},      {MaskKind::LowerLetter, 'Q', true, 'q'},
-        {MaskKind::AnyCharacter, ' ', true, ' '},    {MaskKind::AnyCharacter, '~', true, '~'},
-        {MaskKind::AnyCharacter, ':', true, ':'},    {MaskKind::AnyCharacter, '\x1f', false, 0},
-        {MaskKind::AnyCharacter, '\x7f', false, 0},  {MaskKind::AnyCharacter, '\x80', true, '\x80'},
-        {MaskKind::AnyCharacter, '\xff', true, '\xff'}, {MaskKind::AnyCharacter, '\0', false, 0},
-        {MaskKind::TimeSeparator, '5', false, 0},    {MaskKind::OtherLiteral, 'x', false, 0},
+        {MaskKind::Digit, '7', true, '7'},
+        {MaskKind::Digit, 'a', false, 0},
+        {MaskKind::LetterOrDigit, 'q', true, 'q'},
+        {MaskKind::LetterOrDigit, '3', true, '3'},
+        {MaskKind::LetterOrDigit, '-', false, 0},
+        {MaskKind::Letter, 'Z', true, 'Z'},
+        {MaskKind::Letter, '1', false, 0},
+        {MaskKind::UpperLetter, 'b', true, 'B'},
+        {MaskKind::UpperLetter, '9', false, 0},
+        {MaskKind::LowerLetter, 'Q', true, 'q'},
+        {MaskKind::AnyCharacter, ' ', true, ' '},
+        {MaskKind::AnyCharacter, '~', true, '~'},
+        {MaskKind::AnyCharacter, ':', true, ':'},
+        {MaskKind::AnyCharacter, '\x1f', false, 0},
+        {MaskKind::AnyCharacter, '\x7f', false, 0},
+        {MaskKind::AnyCharacter, '\x80', true, '\x80'},
+        {MaskKind::AnyCharacter, '\xff', true, '\xff'},
+        {MaskKind::AnyCharacter, '\0', false, 0},
+        {MaskKind::TimeSeparator, '5', false, 0},
+        {MaskKind::OtherLiteral, 'x', false, 0},
     };
     for (const AcceptCase& c : cases) {
         const CMaskData position(c.kind, '_');
@@ -173,9 +189,8 @@ TEST(InputPositions, NextPreviousAndIsInputPositionAt)
     // Positions: 0 "(", 1 "#", 2 "#", 3 ")", 4 "-", 5 "#", 6 "x"
     const Model m("(##)-#x");
     const PositionCase cases[] = {
-        {-5, 1, 1, false}, {0, 1, 1, false}, {1, 1, 1, true},  {2, 2, 2, true},
-        {3, 5, 3, false},  {4, 5, 3, false}, {5, 5, 5, true},  {6, 7, 6, false},
-        {7, 7, 7, false},  {9, 9, 9, false},
+        {-5, 1, 1, false}, {0, 1, 1, false}, {1, 1, 1, true},  {2, 2, 2, true},  {3, 5, 3, false},
+        {4, 5, 3, false},  {5, 5, 5, true},  {6, 7, 6, false}, {7, 7, 7, false}, {9, 9, 9, false},
     };
     for (const PositionCase& c : cases) {
         EXPECT_EQ(m.edit.NextInputPosition(c.from), c.next) << c.from;
@@ -192,9 +207,15 @@ TEST(InputPositions, FirstOpenPositionAndIsBlank)
         int open;
     };
     const Case cases[] = {
-        {"", 0, 0},         {"0", 0, 1},         {"0011", 0, 6},     {"00112233445", 0, 16},
-        {"001122334455", 0, 17}, {"0_1122334455", 0, 1}, {"0_1122334455", 2, 17},
-        {"0011", -3, 6},    {"", 40, 17},
+        {"", 0, 0},
+        {"0", 0, 1},
+        {"0011", 0, 6},
+        {"00112233445", 0, 16},
+        {"001122334455", 0, 17},
+        {"0_1122334455", 0, 1},
+        {"0_1122334455", 2, 17},
+        {"0011", -3, 6},
+        {"", 40, 17},
     };
     for (const Case& c : cases) {
         const Model m(kAddressMask, c.entered);
@@ -213,9 +234,9 @@ struct RemoveCase {
 TEST(RemoveRange, RemovesInputCharactersAndShiftsTheRestLeft)
 {
     const RemoveCase cases[] = {
-        {0, 1, 1, "01122334455_"},  {2, 3, 0, "001122334455"},  {1, 4, 2, "0122334455__"},
+        {0, 1, 1, "01122334455_"},   {2, 3, 0, "001122334455"},   {1, 4, 2, "0122334455__"},
         {0, 17, 12, "____________"}, {15, 17, 2, "0011223344__"}, {5, 5, 0, "001122334455"},
-        {-4, 1, 1, "01122334455_"}, {16, 40, 1, "00112233445_"}, {9, 3, 0, "001122334455"},
+        {-4, 1, 1, "01122334455_"},  {16, 40, 1, "00112233445_"}, {9, 3, 0, "001122334455"},
     };
     for (const RemoveCase& c : cases) {
         Model m(kAddressMask, "001122334455");
@@ -237,14 +258,14 @@ TEST(InsertAt, InsertsBeforeTheFirstInputPositionAtOrAfterPos)
 {
     const InsertCase cases[] = {
         {"&&:&&", "abcd", 0, 'x', 0, "xabc"},
-        {"&&:&&", "abcd", 2, 'x', 3, "abxc"},   // pos 2 is the separator: goes to 3
+        {"&&:&&", "abcd", 2, 'x', 3, "abxc"},  // pos 2 is the separator: goes to 3
         {"&&:&&", "ab", 3, 'x', 3, "abx_"},
         {"&&:&&", "abcd", 5, 'x', -1, "abcd"},  // no input position at or after 5
         {"&&:&&", "abcd", 1, '\x7f', -1, "abcd"},
         {"&&:&&", "abcd", 1, '\x01', -1, "abcd"},
-        {"#?", "1a", 0, '2', -1, "1a"},         // "1" would land on a letter position
+        {"#?", "1a", 0, '2', -1, "1a"},  // "1" would land on a letter position
         {"><", "", 0, 'q', 0, "Q_"},
-        {"&&", "ab", 0, '_', 0, "_a"},          // the placeholder inserts an empty position
+        {"&&", "ab", 0, '_', 0, "_a"},  // the placeholder inserts an empty position
     };
     for (const InsertCase& c : cases) {
         Model m(c.mask, c.before);
@@ -256,14 +277,9 @@ TEST(InsertAt, InsertsBeforeTheFirstInputPositionAtOrAfterPos)
 TEST(ReplaceAt, StoresAtAnInputPositionOnly)
 {
     const InsertCase cases[] = {
-        {"&&:&&", "abcd", 0, 'x', 0, "xbcd"},
-        {"&&:&&", "abcd", 2, 'x', 2, "abcd"},   // a literal: pos back, nothing stored
-        {"&&:&&", "abcd", -2, 'x', -2, "abcd"},
-        {"&&:&&", "abcd", 9, 'x', 9, "abcd"},
-        {"&&:&&", "abcd", 4, '\x7f', -1, "abcd"},
-        {"&&:&&", "abcd", 4, '_', 4, "abc_"},
-        {"#>", "1A", 1, 'z', 1, "1Z"},
-        {"#>", "1A", 0, 'z', -1, "1A"},
+        {"&&:&&", "abcd", 0, 'x', 0, "xbcd"},   {"&&:&&", "abcd", 2, 'x', 2, "abcd"},  // a literal: pos back, nothing stored
+        {"&&:&&", "abcd", -2, 'x', -2, "abcd"}, {"&&:&&", "abcd", 9, 'x', 9, "abcd"}, {"&&:&&", "abcd", 4, '\x7f', -1, "abcd"},
+        {"&&:&&", "abcd", 4, '_', 4, "abc_"},   {"#>", "1A", 1, 'z', 1, "1Z"},        {"#>", "1A", 0, 'z', -1, "1A"},
     };
     for (const InsertCase& c : cases) {
         Model m(c.mask, c.before);

@@ -77,9 +77,8 @@ TEST(MaskedEditTyping, ThirteenthCharacterInInsertAndOvertypeMode)
     const ThirteenthCase cases[] = {
         {true, 3, "00:A1:12:23:34:45", 4, 0},   // inserts, the last character falls off
         {false, 3, "00:A1:22:33:44:55", 4, 0},  // replaces the character at the caret
-        {true, 4, "00:1A:12:23:34:45", 6, 0},
-        {false, 16, "00:11:22:33:44:5A", 17, 0},
-        {true, 17, "00:11:22:33:44:55", 17, 1}, // at the end: no input position, a beep
+        {true, 4, "00:1A:12:23:34:45", 6, 0},    {false, 16, "00:11:22:33:44:5A", 17, 0},
+        {true, 17, "00:11:22:33:44:55", 17, 1},  // at the end: no input position, a beep
         {false, 17, "00:11:22:33:44:55", 17, 1},
     };
     for (const ThirteenthCase& c : cases) {
@@ -148,8 +147,8 @@ TEST(MaskedEditTyping, CharacterReplacesTheSelection)
     const SelectionTypingCase cases[] = {
         {0, 5, 'x', "x2:23:34:45:5_:__", 1, 0},
         {3, 8, 'y', "00:y3:34:45:5_:__", 4, 0},
-        {2, 3, 'z', "00:11:22:33:44:55", 3, 1},   // only a separator selected
-        {0, 5, '\x7f', "00:11:22:33:44:55", -1, 1}, // refused: the selection stays
+        {2, 3, 'z', "00:11:22:33:44:55", 3, 1},      // only a separator selected
+        {0, 5, '\x7f', "00:11:22:33:44:55", -1, 1},  // refused: the selection stays
     };
     for (const SelectionTypingCase& c : cases) {
         AddressField f("001122334455");
@@ -178,13 +177,11 @@ struct RemovalCase {
 TEST(MaskedEditDeletion, BackspaceRemovesTheNearestInputCharacterBefore)
 {
     const RemovalCase cases[] = {
-        {"0011", 0, 0, "00:11:__:__:__:__", 0},   // first input position: nothing
-        {"0011", 6, 6, "00:1_:__:__:__:__", 4},   // just after a separator: the one before it
-        {"0011", 5, 5, "00:1_:__:__:__:__", 4},
-        {"001122", 1, 1, "01:12:2_:__:__:__", 0},
+        {"0011", 0, 0, "00:11:__:__:__:__", 0},  // first input position: nothing
+        {"0011", 6, 6, "00:1_:__:__:__:__", 4},  // just after a separator: the one before it
+        {"0011", 5, 5, "00:1_:__:__:__:__", 4},    {"001122", 1, 1, "01:12:2_:__:__:__", 0},
         {"001122", 2, 3, "01:12:2_:__:__:__", 1},  // separator selected: the one before it
-        {"001122", 1, 4, "01:22:__:__:__:__", 1},
-        {"001122334455", 0, 17, kEmpty, 0},
+        {"001122", 1, 4, "01:22:__:__:__:__", 1},  {"001122334455", 0, 17, kEmpty, 0},
         {"0011", 17, 17, "00:11:__:__:__:__", 16},  // an empty position is removed too
     };
     for (const RemovalCase& c : cases) {
@@ -199,12 +196,10 @@ TEST(MaskedEditDeletion, BackspaceRemovesTheNearestInputCharacterBefore)
 TEST(MaskedEditDeletion, DeleteRemovesTheNearestInputCharacterAtOrAfter)
 {
     const RemovalCase cases[] = {
-        {"001122", 2, 2, "00:12:2_:__:__:__", 3},  // across a separator
-        {"001122", 0, 0, "01:12:2_:__:__:__", 0},
-        {"001122", 17, 17, "00:11:22:__:__:__", 17},  // at the end: nothing
+        {"001122", 2, 2, "00:12:2_:__:__:__", 3},                                               // across a separator
+        {"001122", 0, 0, "01:12:2_:__:__:__", 0}, {"001122", 17, 17, "00:11:22:__:__:__", 17},  // at the end: nothing
         {"001122", 5, 6, "00:11:2_:__:__:__", 6},  // separator selected: the one after it
-        {"001122", 1, 4, "01:22:__:__:__:__", 1},
-        {"001122334455", 16, 17, "00:11:22:33:44:5_", 16},
+        {"001122", 1, 4, "01:22:__:__:__:__", 1}, {"001122334455", 16, 17, "00:11:22:33:44:5_", 16},
     };
     for (const RemovalCase& c : cases) {
         AddressField f(c.entered);
@@ -238,15 +233,11 @@ struct KeyCase {
 TEST(MaskedEditKeys, CaretMovesSkipSeparatorsUnlessShiftIsHeld)
 {
     const KeyCase cases[] = {
-        {EditKey::Right, false, 1, 1, 3, 3},    // onto the separator, then past it
-        {EditKey::Down, false, 4, 4, 6, 6},
-        {EditKey::Right, true, 1, 1, 1, 2},     // Shift: the edit control's selection stays
-        {EditKey::Left, false, 3, 3, 2, 2},     // just after the pair before
-        {EditKey::Up, false, 4, 4, 3, 3},
-        {EditKey::Left, true, 4, 4, 4, 3},
-        {EditKey::Home, false, 9, 9, 0, 0},
-        {EditKey::Home, true, 9, 9, 9, 0},
-        {EditKey::End, false, 3, 3, 17, 17},
+        {EditKey::Right, false, 1, 1, 3, 3},                                      // onto the separator, then past it
+        {EditKey::Down, false, 4, 4, 6, 6},  {EditKey::Right, true, 1, 1, 1, 2},  // Shift: the edit control's selection stays
+        {EditKey::Left, false, 3, 3, 2, 2},                                       // just after the pair before
+        {EditKey::Up, false, 4, 4, 3, 3},    {EditKey::Left, true, 4, 4, 4, 3},   {EditKey::Home, false, 9, 9, 0, 0},
+        {EditKey::Home, true, 9, 9, 9, 0},   {EditKey::End, false, 3, 3, 17, 17},
     };
     for (const KeyCase& c : cases) {
         AddressField f("001122334455");
@@ -290,14 +281,17 @@ TEST(MaskedEditClipboard, PasteReadsTheTextIntoTheInputPositions)
         {"", 0, 0, "0011", "00:11:__:__:__:__", 6},
         {"0011", 6, 6, "2233", "00:11:22:33:__:__", 12},
         {"0011", 5, 5, ":22:33", "00:11:22:33:__:__", 12},  // caret before a separator
-        {"0011", 2, 2, "xy", "00:xy:11:__:__:__", 9},        // the entered text moves on
-        {"001122", 3, 5, "AB", "00:AB:22:__:__:__", 9},      // replaces the selection
-        {"", 0, 0, "0:1", "0::1_:__:__:__:__", 4},           // a separator out of place is input
+        {"0011", 2, 2, "xy", "00:xy:11:__:__:__", 9},       // the entered text moves on
+        {"001122", 3, 5, "AB", "00:AB:22:__:__:__", 9},     // replaces the selection
+        {"", 0, 0, "0:1", "0::1_:__:__:__:__", 4},          // a separator out of place is input
         {"", 0, 0, "00 11", "00: 1:1_:__:__:__", 7},
-        {"", 0, 0, "0011\r\n2233", "00:11:__:__:__:__", 6},   // first line only
+        {"", 0, 0, "0011\r\n2233", "00:11:__:__:__:__", 6},  // first line only
         {"", 0, 0, "0_1", "01:__:__:__:__:__", 3},           // placeholders are dropped
-        {"", 0, 0, "0\x01" "1", "01:__:__:__:__:__", 3},      // refused characters skipped
-        {"0011", 0, 0, "", "00:11:__:__:__:__", 0},          // nothing to paste
+        {"", 0, 0,
+         "0\x01"
+         "1",
+         "01:__:__:__:__:__", 3},                    // refused characters skipped
+        {"0011", 0, 0, "", "00:11:__:__:__:__", 0},  // nothing to paste
     };
     for (const PasteCase& c : cases) {
         AddressField f(c.entered);
@@ -379,8 +373,8 @@ TEST(MaskedEditSetText, TextFromOutsideLosesTheMaskLiteralsWhereTheyFit)
         {"998877665544", "00:11", "00:11:__:__:__:__"},
         {"998877665544", "", kEmpty},
         {"", "00:11:2233", "00:11:22:33:__:__"},
-        {"", "0:11", "0::11:__:__:__:__"},              // ":" out of place is input
-        {"", "__:__:__:__:__:__", kEmpty},           // the empty display reads back empty
+        {"", "0:11", "0::11:__:__:__:__"},  // ":" out of place is input
+        {"", "__:__:__:__:__:__", kEmpty},  // the empty display reads back empty
         {"", "00:11:__:__:__:__", "00:11:__:__:__:__"},
         {"998877665544", "0011\x7f", "00:11:__:__:__:__"},  // nothing of the old text stays
     };

@@ -35,8 +35,7 @@ const MaskCase kMasks[] = {
 
 class Driver {
 public:
-    Driver(std::string_view mask, std::uint32_t seed)
-        : edit_(LocaleSeparators{'*', '\'', '.', '-'}), rng_(seed)
+    Driver(std::string_view mask, std::uint32_t seed) : edit_(LocaleSeparators{'*', '\'', '.', '-'}), rng_(seed)
     {
         edit_.SetPlaceholderChar('_');
         edit_.DefineMask(mask);
@@ -84,8 +83,7 @@ public:
         }
         ASSERT_EQ(host_.text, display) << mask.mask << " step " << step;
         // EN_UPDATE comes with every change of the text and never without one.
-        ASSERT_EQ(host_.updates != updatesBefore_, host_.text != textBefore_)
-            << mask.mask << " step " << step;
+        ASSERT_EQ(host_.updates != updatesBefore_, host_.text != textBefore_) << mask.mask << " step " << step;
         ASSERT_GE(host_.anchor, 0);
         ASSERT_GE(host_.caret, 0);
         ASSERT_LE(host_.anchor, Length());
@@ -110,9 +108,8 @@ private:
 
     void PressKey()
     {
-        static constexpr EditKey kKeys[] = {EditKey::Home,   EditKey::End,    EditKey::Left,
-                                            EditKey::Right,  EditKey::Up,     EditKey::Down,
-                                            EditKey::Insert, EditKey::Delete, EditKey::Other};
+        static constexpr EditKey kKeys[] = {EditKey::Home, EditKey::End,    EditKey::Left,   EditKey::Right, EditKey::Up,
+                                            EditKey::Down, EditKey::Insert, EditKey::Delete, EditKey::Other};
         host_.Press(kKeys[Pick(9)], Pick(3) == 0);
     }
 

@@ -132,9 +132,12 @@ TEST(SupportsCommand, UpperCasedNameIsSearchedInTheListAsItIs)
         const char* name;
         bool supported;
     } cases[] = {
-        {"+OK PRSV Mode", "prsv", true},   {"+OK PRSV Mode", "kato", false},
-        {"+OK PRSV Mode", "PRSV", true},   {"+OK prsv", "prsv", false},  // the list is not upper-cased
-        {"", "prsv", false},               {"", "", false},
+        {"+OK PRSV Mode", "prsv", true},
+        {"+OK PRSV Mode", "kato", false},
+        {"+OK PRSV Mode", "PRSV", true},
+        {"+OK prsv", "prsv", false},  // the list is not upper-cased
+        {"", "prsv", false},
+        {"", "", false},
         {"+OK REPEATERS", "repeater", true},
     };
     for (const Case& c : cases) {
@@ -156,9 +159,9 @@ TEST(Console, EmptiedWholeWhenItPassesFiveHundredLines)
         const char* appended;
         bool emptied;
     } cases[] = {
-        {498, "x\r\n", false},    // 500 lines: at the limit
-        {499, "x", false},        // still 500
-        {499, "x\r\n", true},     // 501
+        {498, "x\r\n", false},  // 500 lines: at the limit
+        {499, "x", false},      // still 500
+        {499, "x\r\n", true},   // 501
         {0, manyLines.c_str(), true},
     };
     for (const Case& c : cases) {

@@ -14,8 +14,8 @@ std::optional<DeviceRecord> Parse(const std::vector<std::uint8_t>& bytes)
     return ParseDiscoveryReply(bytes.data(), bytes.size());
 }
 
-const DeviceRecord kTypical{"Quarn-Lab-1", "100",   "VQ-0001",     "127.0.0.2",
-                            "8000",        "00:1A:2B:3C:4D:5E", "Velmo-Quarn", "06:05:04:03:02:01"};
+const DeviceRecord kTypical{"Quarn-Lab-1",       "100",         "VQ-0001",          "127.0.0.2", "8000",
+                            "00:1A:2B:3C:4D:5E", "Velmo-Quarn", "06:05:04:03:02:01"};
 
 TEST(DiscoveryReply, EachTypeIsFormattedIntoItsColumn)
 {
@@ -122,8 +122,16 @@ TEST(DiscoveryReply, DatagramsThatAddNoRow)
         {"header without a byte after it", {0x00, 0xFA, 0x05, 0x21, 0xEF}},
         {"last record cut short", std::vector<std::uint8_t>(typical.begin(), typical.end() - 1)},
         {"length byte of a record missing", std::vector<std::uint8_t>(typical.begin(), typical.begin() + 4 + 13 + 1)},
-        {"seven records only", ReplyBuilder().Header().Text(1, "a").Text(2, "b").Text(3, "c").Text(4, "d")
-                                   .Text(5, "e").Text(6, "f").Text(7, "g").Bytes()},
+        {"seven records only", ReplyBuilder()
+                                   .Header()
+                                   .Text(1, "a")
+                                   .Text(2, "b")
+                                   .Text(3, "c")
+                                   .Text(4, "d")
+                                   .Text(5, "e")
+                                   .Text(6, "f")
+                                   .Text(7, "g")
+                                   .Bytes()},
         {"record length past the end", ReplyBuilder().Header().Record(1, {}).Prefix({2, 0xFF, 'x'}).Bytes()},
     };
     for (const Case& c : cases) EXPECT_FALSE(Parse(c.bytes)) << c.what;

@@ -10,7 +10,7 @@ using namespace quarn::testing;
 
 struct LoginCase {
     const char* what;
-    std::string greeting;       // bytes waiting when the login starts
+    std::string greeting;        // bytes waiting when the login starts
     std::deque<Step> userSteps;  // what follows "User "
     std::deque<Step> passSteps;  // what follows "Pass "
     LoginOutcome expected;
@@ -44,23 +44,38 @@ const std::string kGreeting = "Welcome to Velmo-Dask\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Replies, LoginTable,
     ::testing::Values(
-        LoginCase{"right", kGreeting, {Bytes("+OK Password required\r\n")}, {Bytes("+OK User Authenticated\r\n")},
+        LoginCase{"right",
+                  kGreeting,
+                  {Bytes("+OK Password required\r\n")},
+                  {Bytes("+OK User Authenticated\r\n")},
                   LoginOutcome::Accepted},
-        LoginCase{"wrong password", kGreeting, {Bytes("+OK Password required\r\n")},
-                  {Bytes("-ERR Authentication failed\r\n")}, LoginOutcome::Refused},
-        LoginCase{"first reply with a greeting tail before it", kGreeting,
-                  {Bytes("Dask\r\n+OK Password required\r\n")}, {Bytes("+OK User Authenticated\r\n")},
+        LoginCase{"wrong password",
+                  kGreeting,
+                  {Bytes("+OK Password required\r\n")},
+                  {Bytes("-ERR Authentication failed\r\n")},
                   LoginOutcome::Refused},
-        LoginCase{"first reply refused, second accepted", kGreeting, {Bytes("-ERR\r\n")},
-                  {Bytes("+OK User Authenticated\r\n")}, LoginOutcome::Refused},
-        LoginCase{"reply without line end loses two characters", kGreeting, {Bytes("+OK Password required")},
-                  {Bytes("+OK User Authenticated\r\n")}, LoginOutcome::Refused},
+        LoginCase{"first reply with a greeting tail before it",
+                  kGreeting,
+                  {Bytes("Dask\r\n+OK Password required\r\n")},
+                  {Bytes("+OK User Authenticated\r\n")},
+                  LoginOutcome::Refused},
+        LoginCase{"first reply refused, second accepted",
+                  kGreeting,
+                  {Bytes("-ERR\r\n")},
+                  {Bytes("+OK User Authenticated\r\n")},
+                  LoginOutcome::Refused},
+        LoginCase{"reply without line end loses two characters",
+                  kGreeting,
+                  {Bytes("+OK Password required")},
+                  {Bytes("+OK User Authenticated\r\n")},
+                  LoginOutcome::Refused},
         LoginCase{"no answer to User", kGreeting, {PeerCloses()}, {}, LoginOutcome::NoAnswerToUser},
-        LoginCase{"no answer to Pass", kGreeting, {Bytes("+OK Password required\r\n")}, {PeerCloses()},
-                  LoginOutcome::NoAnswerToPass}),
+        LoginCase{
+            "no answer to Pass", kGreeting, {Bytes("+OK Password required\r\n")}, {PeerCloses()}, LoginOutcome::NoAnswerToPass}),
     [](const auto& info) {
         std::string name = info.param.what;
-        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
 
@@ -75,8 +90,7 @@ TEST(Login, GreetingTailIsDrainedAndEchoedButTheGreetingIsNot)
     channel.SetConnection(std::move(owned));
 
     EXPECT_EQ(DoLogin(channel, "admin", ""), LoginOutcome::Accepted);
-    EXPECT_EQ(console.Text(),
-              "TAIL\r\nUser admin\r\n+OK Password required\r\nPass \r\n+OK User Authenticated\r\n");
+    EXPECT_EQ(console.Text(), "TAIL\r\nUser admin\r\n+OK Password required\r\nPass \r\n+OK User Authenticated\r\n");
 }
 
 }  // namespace

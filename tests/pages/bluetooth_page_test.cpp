@@ -43,8 +43,8 @@ protected:
 
 TEST_F(BluetoothPageTest, CreationBuildsTheControlsWithoutTalking)
 {
-    const std::vector<std::pair<std::string, int>> columns = {
-        {"idx", 30}, {"         BDAddr", 120}, {"     Tx", 70}, {"     Rx", 70}, {" Tx_Err", 60}, {" Rx_Err", 60}};
+    const std::vector<std::pair<std::string, int>> columns = {{"idx", 30},     {"         BDAddr", 120}, {"     Tx", 70},
+                                                              {"     Rx", 70}, {" Tx_Err", 60},          {" Rx_Err", 60}};
     ASSERT_EQ(view.ListColumnCount(Page::kLocalDevicesList), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(view.ListColumnTitle(Page::kLocalDevicesList, i), columns[i].first);
@@ -95,7 +95,7 @@ TEST_F(BluetoothPageTest, ScanSecurityAndPairValuesMapExactly)
 {
     // Scan: discoverable and connectable.
     const std::vector<std::pair<std::string, std::pair<int, int>>> scans = {
-        {"inquiry ", {1, 0}}, {" page", {0, 1}}, {"inquiry page", {1, 1}}, {"noscan", {0, 0}},
+        {"inquiry ", {1, 0}}, {" page", {0, 1}},     {"inquiry page", {1, 1}}, {"noscan", {0, 0}},
         {"page", {-1, -1}},   {"inquiry", {-1, -1}}, {"Noscan", {-1, -1}}};
     for (const auto& [value, expected] : scans) {
         SCOPED_TRACE("scan \"" + value + "\"");
@@ -135,16 +135,15 @@ TEST_F(BluetoothPageTest, ScanSecurityAndPairValuesMapExactly)
 
 TEST_F(BluetoothPageTest, ValueCutsTakeTheirPositions)
 {
-    Answer({"+OK  two blanks\r\n", "+OK Max 14\r\n", "+OK Link timeout 9 min\r\n", "+OK noscan\r\n", "+OK low\r\n",
-            "+OK off\r\n", "+OK\r\n"});
+    Answer({"+OK  two blanks\r\n", "+OK Max 14\r\n", "+OK Link timeout 9 min\r\n", "+OK noscan\r\n", "+OK low\r\n", "+OK off\r\n",
+            "+OK\r\n"});
     page.LoadFromDevice();
     EXPECT_EQ(page.m_strName, " two blanks");
     EXPECT_EQ(page.m_strMaxDT, "14");
     EXPECT_EQ(page.m_strLinkTimeout, "9") << "the last four characters are the unit";
 
     // A link time-out reply too short for its lead and unit gives an empty value.
-    Answer({"+OK\r\n", "+OK Max \r\n", "+OK Link timeout sec\r\n", "+OK noscan\r\n", "+OK low\r\n", "+OK off\r\n",
-            "+OK\r\n"});
+    Answer({"+OK\r\n", "+OK Max \r\n", "+OK Link timeout sec\r\n", "+OK noscan\r\n", "+OK low\r\n", "+OK off\r\n", "+OK\r\n"});
     page.LoadFromDevice();
     EXPECT_EQ(page.m_strName, "");
     EXPECT_EQ(page.m_strMaxDT, "");
@@ -160,13 +159,13 @@ TEST_F(BluetoothPageTest, AReadThatFailsStopsTheLoad)
         bool timeout;
     };
     const Case cases[] = {
-        {0, "", 144, true},  {0, "-ERR\r\n", 145, false},  {1, "", 146, true},     {1, "+O Max 7\r\n", 147, false},
-        {2, "", 148, true},  {2, "-ERR x\r\n", 149, false}, {3, "", 150, true},     {3, "OK\r\n", 151, false},
-        {4, "", 152, true},  {4, "-ERR\r\n", 153, false},  {5, "", 154, true},     {5, "+OK", 155, false},
-        {6, "", 156, true},  {6, "-ERR busy\r\n", 157, false},
+        {0, "", 144, true}, {0, "-ERR\r\n", 145, false},      {1, "", 146, true}, {1, "+O Max 7\r\n", 147, false},
+        {2, "", 148, true}, {2, "-ERR x\r\n", 149, false},    {3, "", 150, true}, {3, "OK\r\n", 151, false},
+        {4, "", 152, true}, {4, "-ERR\r\n", 153, false},      {5, "", 154, true}, {5, "+OK", 155, false},
+        {6, "", 156, true}, {6, "-ERR busy\r\n", 157, false},
     };
-    const std::vector<std::string> goodReplies = {"+OK A\r\n",   "+OK Max 3\r\n", "+OK Link timeout 25 sec\r\n",
-                                                  "+OK noscan\r\n", "+OK low\r\n", "+OK on\r\n"};
+    const std::vector<std::string> goodReplies = {"+OK A\r\n",      "+OK Max 3\r\n", "+OK Link timeout 25 sec\r\n",
+                                                  "+OK noscan\r\n", "+OK low\r\n",   "+OK on\r\n"};
     for (const Case& c : cases) {
         SCOPED_TRACE("command " + kLoadCommands[c.failing] + " reply \"" + c.reply + "\"");
         device->sent.clear();
@@ -251,7 +250,7 @@ TEST_F(BluetoothPageTest, ApplyChecksTheFieldsInOrder)
         int message;
     };
     const Case cases[] = {
-        {"", "", "", 123},   {"Lab", "", "", 124}, {"", "", "20", 124}, {"Lab", "", "20", 124},
+        {"", "", "", 123},    {"Lab", "", "", 124}, {"", "", "20", 124},   {"Lab", "", "20", 124},
         {"", "5", "20", 125}, {"", "5", "", 125},   {"Lab", "5", "", 126},
     };
     for (const Case& c : cases) {
@@ -328,9 +327,18 @@ TEST_F(BluetoothPageTest, AWriteRefusedOnTheWayStopsApply)
         bool timeout;
     };
     const Case cases[] = {
-        {0, "", 127, true},       {0, "-ERR\r\n", 128, false}, {1, "", 129, true}, {1, "+OK\r\n\r\n", 130, false},
-        {2, "+OK extra\r\n", 132, false}, {2, "", 131, true}, {3, "", 133, true},  {3, "+OK ", 134, false},
-        {4, "", 135, true},       {4, "-ERR\r\n", 136, false}, {5, "", 137, true}, {5, "+OK.\r\n", 138, false},
+        {0, "", 127, true},
+        {0, "-ERR\r\n", 128, false},
+        {1, "", 129, true},
+        {1, "+OK\r\n\r\n", 130, false},
+        {2, "+OK extra\r\n", 132, false},
+        {2, "", 131, true},
+        {3, "", 133, true},
+        {3, "+OK ", 134, false},
+        {4, "", 135, true},
+        {4, "-ERR\r\n", 136, false},
+        {5, "", 137, true},
+        {5, "+OK.\r\n", 138, false},
         {6, "", 139, true},
     };
     FillForApply("0000");

@@ -41,10 +41,7 @@ std::string ReadFile(const fs::path& path)
 // Records the main window's title each time a long sequence lets the windows repaint.
 class TitlePlatform : public PagePlatform {
 public:
-    void KeepPainting() override
-    {
-        titles.push_back(mainWindow && mainWindow->HasView() ? mainWindow->GetView().Caption() : "");
-    }
+    void KeepPainting() override { titles.push_back(mainWindow && mainWindow->HasView() ? mainWindow->GetView().Caption() : ""); }
 
     const CMainDlg* mainWindow = nullptr;
     std::vector<std::string> titles;
@@ -169,8 +166,7 @@ TEST_F(ConfigFileTest, ATimeoutKeepsTheOlderFileAndOffersDiscovery)
     Click(CInfoPage::kBackupButton);
 
     EXPECT_EQ(ReadFile(path), "[MODE]\r\nMode=Client Mode\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
-        << "no temporary file is left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1) << "no temporary file is left";
     EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
     ASSERT_EQ(platform.titles.size(), 10u) << "the ninth section went unanswered";
     EXPECT_EQ(platform.titles[8], title + " - Back up: section 9 of 19 (VERTEX)");
@@ -190,9 +186,7 @@ TEST_F(ConfigFileTest, ABackupThatCannotBeWrittenSendsNothingAndSaysSo)
 
 TEST_F(ConfigFileTest, RestoreRefusedWhileASerialConnectionIsActive)
 {
-    simulator.WithDeviceState(0, [](sim::DeviceState& state) {
-        state.settings["bt.connections"] = "0|00:0B:24:00:00:01\r\n";
-    });
+    simulator.WithDeviceState(0, [](sim::DeviceState& state) { state.settings["bt.connections"] = "0|00:0B:24:00:00:01\r\n"; });
     const std::size_t before = simulator.ReceivedCommands(0).size();
     platform.ExpectMessage(kRestoreConnectedMessage);
     Click(CInfoPage::kRestoreButton);
@@ -234,10 +228,16 @@ TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
     const Case cases[] = {
         {"backup cancelled", CInfoPage::kBackupButton, std::nullopt, 0, {}},
         {"restore cancelled", CInfoPage::kRestoreButton, std::nullopt, 0, {"list"}},
-        {"restore of a missing file", CInfoPage::kRestoreButton, (directory / "absent.qcf").string(),
-         kConfigFileFailedMessage, {"list"}},
-        {"restore of a directory", CInfoPage::kRestoreButton, (directory / "folder.qcf").string(),
-         kConfigFileFailedMessage, {"list"}},
+        {"restore of a missing file",
+         CInfoPage::kRestoreButton,
+         (directory / "absent.qcf").string(),
+         kConfigFileFailedMessage,
+         {"list"}},
+        {"restore of a directory",
+         CInfoPage::kRestoreButton,
+         (directory / "folder.qcf").string(),
+         kConfigFileFailedMessage,
+         {"list"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,9 +264,9 @@ TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
 
 TEST_F(ConfigFileTest, ABackupRestoredOntoASecondDeviceConfiguresItTheSame)
 {
-    Configure({"mode client", "Serv 10.0.0.5:4001", "Port 1234", "prsv on", "kato 300 20 5",
-               "Bind 00:11:22:33:44:55 1000", "Rept 2500", "Psist off", "Vertex 4100 5", "rs232 9600 7E2 xonoff",
-               "BTName Lab-A", "Maxdt 5", "Linkto 25", "Scan page", "Secu high", "Pair off", "pinq on 20 8 0x9E8B00"});
+    Configure({"mode client", "Serv 10.0.0.5:4001", "Port 1234", "prsv on", "kato 300 20 5", "Bind 00:11:22:33:44:55 1000",
+               "Rept 2500", "Psist off", "Vertex 4100 5", "rs232 9600 7E2 xonoff", "BTName Lab-A", "Maxdt 5", "Linkto 25",
+               "Scan page", "Secu high", "Pair off", "pinq on 20 8 0x9E8B00"});
     const std::vector<std::string> configured = Settings();
     platform.ExpectFile(path.string());
     Click(CInfoPage::kBackupButton);

@@ -126,9 +126,10 @@ TEST_F(InfoPageTest, IdentityComesFromTheDeviceRecordAndTheAppliedName)
     Answer("+OK Ver 2.1.0\r\n");
     page.LoadFromDevice();
     const std::vector<std::pair<int, std::string>> fields = {
-        {Page::kProductName, "Velmo-Quarn"},   {Page::kModelCode, "100"},          {Page::kSerialNumber, "VQ-0001"},
-        {Page::kIpAddress, "127.0.0.2"},       {Page::kControlPort, "8023"},       {Page::kMacAddress, "00:1A:2B:3C:4D:5E"},
-        {Page::kFriendlyName, "Quarn-Lab-1"},  {Page::kBdAddress, "00:11:22:33:44:55"},
+        {Page::kProductName, "Velmo-Quarn"},  {Page::kModelCode, "100"},
+        {Page::kSerialNumber, "VQ-0001"},     {Page::kIpAddress, "127.0.0.2"},
+        {Page::kControlPort, "8023"},         {Page::kMacAddress, "00:1A:2B:3C:4D:5E"},
+        {Page::kFriendlyName, "Quarn-Lab-1"}, {Page::kBdAddress, "00:11:22:33:44:55"},
     };
     for (const auto& [id, text] : fields) EXPECT_EQ(view.GetText(id), text) << id;
 

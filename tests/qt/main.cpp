@@ -16,7 +16,8 @@ QtMessageHandler g_standardHandler = nullptr;
 // keyboard); those notes are left out, everything else is shown.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.startsWith(QLatin1String("This plugin does not support")) || message.startsWith(QLatin1String("QStandardPaths:"))) return;
+    if (message.startsWith(QLatin1String("This plugin does not support")) || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
     if (g_standardHandler) g_standardHandler(type, context, message);
     else fprintf(stderr, "%s\n", qPrintable(message));
 }

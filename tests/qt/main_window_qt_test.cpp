@@ -44,24 +44,28 @@ TEST(MainWindowOnQt, SearchConnectLoginAndThePagesAgainstTheSimulator)
     std::string consoleSeen, titleSeen;
     int rowsFound = 0;
     // The discovery dialog: Search, pick the row, Connect.
-    WhenShown<QDialog>([&](QDialog* search) {
-        QTest::mouseClick(qobject_cast<QPushButton*>(ControlIn(search, CSearchDlg::kSearchButton)), Qt::LeftButton);
-        auto* list = qobject_cast<QTableWidget*>(ControlIn(search, CSearchDlg::kDeviceList));
-        ASSERT_NE(list, nullptr);
-        rowsFound = list->rowCount();
-        ASSERT_EQ(rowsFound, 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
-        EXPECT_EQ(qobject_cast<QLineEdit*>(ControlIn(search, CSearchDlg::kIpEdit))->text(), "127.0.0.2");
-        // The login dialog, once Connect opens it.
-        WhenShown<QDialog>([&](QDialog* login) {
-            auto* password = qobject_cast<QLineEdit*>(ControlIn(login, CLoginDlg::kPasswordEdit));
-            ASSERT_NE(password, nullptr);
-            EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-            QTest::keyClicks(password, "s3cret");
-            QTest::keyClick(password, Qt::Key_Return);
-        }, 3000ms);
-        QTest::mouseClick(qobject_cast<QPushButton*>(ControlIn(search, CSearchDlg::kConnectButton)), Qt::LeftButton);
-    }, 3000ms);
+    WhenShown<QDialog>(
+        [&](QDialog* search) {
+            QTest::mouseClick(qobject_cast<QPushButton*>(ControlIn(search, CSearchDlg::kSearchButton)), Qt::LeftButton);
+            auto* list = qobject_cast<QTableWidget*>(ControlIn(search, CSearchDlg::kDeviceList));
+            ASSERT_NE(list, nullptr);
+            rowsFound = list->rowCount();
+            ASSERT_EQ(rowsFound, 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+            EXPECT_EQ(qobject_cast<QLineEdit*>(ControlIn(search, CSearchDlg::kIpEdit))->text(), "127.0.0.2");
+            // The login dialog, once Connect opens it.
+            WhenShown<QDialog>(
+                [&](QDialog* login) {
+                    auto* password = qobject_cast<QLineEdit*>(ControlIn(login, CLoginDlg::kPasswordEdit));
+                    ASSERT_NE(password, nullptr);
+                    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+                    QTest::keyClicks(password, "s3cret");
+                    QTest::keyClick(password, Qt::Key_Return);
+                },
+                3000ms);
+            QTest::mouseClick(qobject_cast<QPushButton*>(ControlIn(search, CSearchDlg::kConnectButton)), Qt::LeftButton);
+        },
+        3000ms);
     // The main window, once its pages exist: read what it shows, then close it.
     QTimer watch;
     const auto deadline = std::chrono::steady_clock::now() + 8s;

@@ -138,8 +138,8 @@ TEST_F(AddressFieldTest, BackspaceAndDeleteRemoveTheNearestEnteredCharacter)
         {Qt::Key_Backspace, 0, 0, "00:11:22:33:44:55", 0},  // at the first input position: nothing
         {Qt::Key_Backspace, 3, 3, "01:12:23:34:45:5_", 1},  // after a separator: the one before it
         {Qt::Key_Backspace, 8, 8, "00:11:23:34:45:5_", 7},
-        {Qt::Key_Delete, 2, 2, "00:12:23:34:45:5_", 3},    // on a separator: the one after it
-        {Qt::Key_Delete, 1, 4, "01:22:33:44:55:__", 1},    // across a separator: both characters
+        {Qt::Key_Delete, 2, 2, "00:12:23:34:45:5_", 3},     // on a separator: the one after it
+        {Qt::Key_Delete, 1, 4, "01:22:33:44:55:__", 1},     // across a separator: both characters
         {Qt::Key_Delete, 17, 17, "00:11:22:33:44:55", 17},  // at the end: nothing
     };
     for (const Case& c : cases) {
@@ -227,10 +227,9 @@ TEST_F(AddressFieldTest, ArrowKeysStopOnInputPositionsUnlessShiftIsHeld)
         int start, end;  // the selection after the key
     };
     const Case cases[] = {
-        {Qt::Key_Right, Qt::NoModifier, 4, 6, 6},   // over the separator
-        {Qt::Key_Left, Qt::NoModifier, 6, 5, 5},    // back to just after the pair
-        {Qt::Key_Home, Qt::NoModifier, 7, 0, 0},
-        {Qt::Key_End, Qt::NoModifier, 7, 17, 17},
+        {Qt::Key_Right, Qt::NoModifier, 4, 6, 6},  // over the separator
+        {Qt::Key_Left, Qt::NoModifier, 6, 5, 5},   // back to just after the pair
+        {Qt::Key_Home, Qt::NoModifier, 7, 0, 0},    {Qt::Key_End, Qt::NoModifier, 7, 17, 17},
         {Qt::Key_Left, Qt::ShiftModifier, 6, 5, 6},  // Shift extends the selection
         {Qt::Key_Home, Qt::ShiftModifier, 6, 0, 6},
     };

@@ -24,8 +24,8 @@ namespace {
 constexpr int kMainWindow = 102;
 constexpr int kTabControl = 1000;
 const int kPages[] = {129, 130, 131, 154, 158, 141};
-const char* const kTabCaptions[] = {"  Operation Mode  ", "  Bluetooth  ",  "  Connections  ",
-                                    "  Neighborhoods  ",  "  Repeater  ",   "  Velmo-Quarn Information  "};
+const char* const kTabCaptions[] = {"  Operation Mode  ", "  Bluetooth  ", "  Connections  ",
+                                    "  Neighborhoods  ",  "  Repeater  ",  "  Velmo-Quarn Information  "};
 
 std::string Describe(const ui::ControlTemplate& control)
 {
@@ -47,9 +47,11 @@ void ExpectLaidOut(const QtView& view, const QRect& bounds, const std::string& w
             const QRect a = controls[i].second->geometry();
             const QRect b = controls[j].second->geometry();
             if (!a.intersects(b)) continue;
-            const bool frame = controls[i].first->kind == ui::ControlKind::GroupBox || controls[j].first->kind == ui::ControlKind::GroupBox;
+            const bool frame =
+                controls[i].first->kind == ui::ControlKind::GroupBox || controls[j].first->kind == ui::ControlKind::GroupBox;
             if (frame && (a.contains(b) || b.contains(a))) continue;
-            ADD_FAILURE() << what << ": " << Describe(*controls[i].first) << " and " << Describe(*controls[j].first) << " overlap";
+            ADD_FAILURE() << what << ": " << Describe(*controls[i].first) << " and " << Describe(*controls[j].first)
+                          << " overlap";
         }
     }
 }

@@ -2,8 +2,7 @@
 
 namespace quarn::qt::testing {
 
-ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text, std::uint32_t style,
-                            int maxLength)
+ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text, std::uint32_t style, int maxLength)
 {
     ui::ControlTemplate control;
     control.id = id;
@@ -41,7 +40,8 @@ ui::DialogTemplate TestTemplate()
         Control(kRadioC, K::Radio, {200, 32, 30, 10}, "C"),
         Control(kRadioX, K::Radio, {240, 10, 30, 10}, "X", ui::kGroupStart),
         Control(kRadioY, K::Radio, {240, 21, 30, 10}, "Y"),
-        Control(kList, K::ListView, {7, 55, 150, 60}, "", ui::kGroupStart | ui::kSingleSelection | ui::kShowSelectionAlways | ui::kNoSortHeader),
+        Control(kList, K::ListView, {7, 55, 150, 60}, "",
+                ui::kGroupStart | ui::kSingleSelection | ui::kShowSelectionAlways | ui::kNoSortHeader),
         Control(kTabs, K::Tab, {165, 55, 150, 60}, ""),
         Control(-1, K::Static, {7, 120, 30, 10}, "MaxDT"),
         Control(kBuddy, K::Edit, {40, 118, 40, 13}, "", ui::kNumber | ui::kBorder),

@@ -29,24 +29,27 @@ enum : int {
     kNumberEdit = 1030,  // digits only
     kSearch = 1008,      // push button
     kCheck = 1020,
-    kRadioA = 1041, kRadioB = 1042, kRadioC = 1043,  // one group
-    kRadioX = 1044, kRadioY = 1045,                  // the next group
+    kRadioA = 1041,
+    kRadioB = 1042,
+    kRadioC = 1043,  // one group
+    kRadioX = 1044,
+    kRadioY = 1045,  // the next group
     kList = 1007,
     kTabs = 1000,
-    kBuddy = 1024,       // edit with spin 1040 at its right
+    kBuddy = 1024,  // edit with spin 1040 at its right
     kSpin = 1040,
     kAddress = 1018,
-    kConsole = 1036,     // multi-line, read-only, both scroll bars
-    kNotes = 1037,       // multi-line with want-return
-    kChoice = 1050,      // drop-down list
-    kFree = 1051,        // editable combo
+    kConsole = 1036,  // multi-line, read-only, both scroll bars
+    kNotes = 1037,    // multi-line with want-return
+    kChoice = 1050,   // drop-down list
+    kFree = 1051,     // editable combo
     kAnimation = 1078,
     kTestTemplateId = 9801,
 };
 
 // A control row of a test's own template; the same text in both languages.
-ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text,
-                            std::uint32_t style = ui::kNone, int maxLength = 0);
+ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text, std::uint32_t style = ui::kNone,
+                            int maxLength = 0);
 
 ui::DialogTemplate TestTemplate();
 
@@ -160,7 +163,8 @@ void WhenShown(std::function<void(T*)> act, std::chrono::milliseconds timeout = 
             return;
         }
         ADD_FAILURE() << "no window of the expected kind appeared; the modal window is "
-                      << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none");
+                      << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className()
+                                                            : "none");
         // Do not leave a modal loop waiting for a person.
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();

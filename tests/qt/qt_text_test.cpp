@@ -18,15 +18,15 @@ TEST(QtTextTest, RecognisesStrictUtf8)
     const Utf8Case cases[] = {
         {"", true},
         {"plain ASCII", true},
-        {"\xED\x95\x9C\xEA\xB8\x80", true},   // two Hangul syllables
-        {"\xF0\x9F\x98\x80", true},           // a four-byte form
-        {"\xC7\xD1\xB1\xDB", false},          // the same word in the Korean 8-bit code
-        {"\xC0\x80", false},                  // overlong NUL
-        {"\xE0\x80\xAF", false},              // overlong "/"
-        {"\xED\xA0\x80", false},              // a surrogate
-        {"\xF4\x90\x80\x80", false},          // above U+10FFFF
-        {"\xE2\x82", false},                  // cut short
-        {"\x80", false},                      // a lone continuation byte
+        {"\xED\x95\x9C\xEA\xB8\x80", true},  // two Hangul syllables
+        {"\xF0\x9F\x98\x80", true},          // a four-byte form
+        {"\xC7\xD1\xB1\xDB", false},         // the same word in the Korean 8-bit code
+        {"\xC0\x80", false},                 // overlong NUL
+        {"\xE0\x80\xAF", false},             // overlong "/"
+        {"\xED\xA0\x80", false},             // a surrogate
+        {"\xF4\x90\x80\x80", false},         // above U+10FFFF
+        {"\xE2\x82", false},                 // cut short
+        {"\x80", false},                     // a lone continuation byte
         {"ok \xFF", false},
     };
     for (const Utf8Case& test : cases) {

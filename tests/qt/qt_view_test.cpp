@@ -57,9 +57,12 @@ protected:
 QRect ExpectedPixels(const ui::Rect& rect, const QFont& font)
 {
     const QFontMetrics metrics(font);
-    const int baseX = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseX =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     const int baseY = metrics.height();
-    auto edge = [](int units, int base, int divisor) { return static_cast<int>(std::floor(units * base / double(divisor) + 0.5)); };
+    auto edge = [](int units, int base, int divisor) {
+        return static_cast<int>(std::floor(units * base / double(divisor) + 0.5));
+    };
     const int left = edge(rect.x, baseX, 4), right = edge(rect.x + rect.width, baseX, 4);
     const int top = edge(rect.y, baseY, 8), bottom = edge(rect.y + rect.height, baseY, 8);
     return QRect(left, top, right - left, bottom - top);
@@ -157,8 +160,8 @@ TEST_F(QtViewTest, LimitsDigitsAndCapitalsApplyToTyping)
         const char* after;
     };
     const Case cases[] = {
-        {kUser, "", "abcdefg", "abcde"},          // at most 5
-        {kNumberEdit, "", "1a2-b3", "123"},       // digits only
+        {kUser, "", "abcdefg", "abcde"},             // at most 5
+        {kNumberEdit, "", "1a2-b3", "123"},          // digits only
         {kUser, "longer text", "x", "longer text"},  // longer by program: no more typing
     };
     for (const Case& test : cases) {
@@ -543,7 +546,8 @@ TEST_F(QtViewTest, TabGoesThroughTheControlsInTemplateOrder)
     std::vector<int> expected;
     for (const ui::ControlTemplate& control : template_.controls) {
         using K = ui::ControlKind;
-        if (control.kind == K::Static || control.kind == K::GroupBox || control.kind == K::Spin || control.kind == K::Animation) continue;
+        if (control.kind == K::Static || control.kind == K::GroupBox || control.kind == K::Spin || control.kind == K::Animation)
+            continue;
         if (control.kind == K::Radio && !(control.style & ui::kGroupStart)) continue;
         expected.push_back(control.id);
     }

@@ -14,7 +14,8 @@ namespace quarn {
 namespace {
 
 // The ids the message table must hold: 101 to 233 without 102, 159 and 201.
-std::vector<int> ExpectedIds() {
+std::vector<int> ExpectedIds()
+{
     std::vector<int> ids;
     for (int id = 101; id <= 233; ++id) {
         if (id != 102 && id != 159 && id != 201) ids.push_back(id);
@@ -22,10 +23,10 @@ std::vector<int> ExpectedIds() {
     return ids;
 }
 
-std::size_t Count(std::string_view text, std::string_view part) {
+std::size_t Count(std::string_view text, std::string_view part)
+{
     std::size_t count = 0;
-    for (auto pos = text.find(part); pos != std::string_view::npos;
-         pos = text.find(part, pos + part.size())) {
+    for (auto pos = text.find(part); pos != std::string_view::npos; pos = text.find(part, pos + part.size())) {
         ++count;
     }
     return count;
@@ -37,18 +38,20 @@ struct Utf8Scan {
     bool has_hangul = false;
 };
 
-Utf8Scan ScanUtf8(std::string_view text) {
+Utf8Scan ScanUtf8(std::string_view text)
+{
     Utf8Scan scan;
     const std::optional<std::u32string> codePoints = DecodeUtf8(text);
     scan.valid = codePoints.has_value();
     if (codePoints) {
-        scan.has_hangul = std::any_of(codePoints->begin(), codePoints->end(),
-                                      [](char32_t cp) { return cp >= 0xAC00 && cp <= 0xD7A3; });
+        scan.has_hangul =
+            std::any_of(codePoints->begin(), codePoints->end(), [](char32_t cp) { return cp >= 0xAC00 && cp <= 0xD7A3; });
     }
     return scan;
 }
 
-TEST(StringTable, HoldsExactlyTheMessageIdsInAscendingOrder) {
+TEST(StringTable, HoldsExactlyTheMessageIdsInAscendingOrder)
+{
     const std::vector<int> ids = StringIds();
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
@@ -56,7 +59,8 @@ TEST(StringTable, HoldsExactlyTheMessageIdsInAscendingOrder) {
     for (int id : ids) EXPECT_TRUE(HasString(id)) << id;
 }
 
-TEST(StringTable, UnknownIdsGiveEmptyTexts) {
+TEST(StringTable, UnknownIdsGiveEmptyTexts)
+{
     for (int id : {-1, 0, 100, 102, 159, 201, 234, 1003, 32777}) {
         EXPECT_FALSE(HasString(id)) << id;
         EXPECT_EQ(LoadString(id, Language::English), "") << id;
@@ -64,7 +68,8 @@ TEST(StringTable, UnknownIdsGiveEmptyTexts) {
     }
 }
 
-TEST(StringTable, EveryIdHasAnEnglishAndATranslatedKoreanText) {
+TEST(StringTable, EveryIdHasAnEnglishAndATranslatedKoreanText)
+{
     for (int id : StringIds()) {
         SCOPED_TRACE(id);
         const std::string& english = LoadString(id, Language::English);
@@ -90,7 +95,8 @@ TEST(StringTable, EveryIdHasAnEnglishAndATranslatedKoreanText) {
     }
 }
 
-TEST(StringTable, EnglishTextsAreExact) {
+TEST(StringTable, EnglishTextsAreExact)
+{
     struct Case {
         int id;
         std::string_view text;
@@ -104,23 +110,23 @@ TEST(StringTable, EnglishTextsAreExact) {
         {192, "Check User name and Password."},
         {205, "Velmo-Quarn has been disconnected."},
         {233, "Can't get RS232 configuration."},
-        {184, "Restore Failed!\r\nTo set Velmo-Quarn to RS232 mode, user need to change the "
-              "Consolue switch to data mode.\r\nAfter changing the data mode, please restart "
-              "Velmo-Quarn."},
+        {184,
+         "Restore Failed!\r\nTo set Velmo-Quarn to RS232 mode, user need to change the "
+         "Consolue switch to data mode.\r\nAfter changing the data mode, please restart "
+         "Velmo-Quarn."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LoadString(c.id, Language::English), c.text) << c.id;
     }
 }
 
-TEST(StringTable, IdsWithTheSameEnglishTextShareTheKoreanText) {
+TEST(StringTable, IdsWithTheSameEnglishTextShareTheKoreanText)
+{
     const std::vector<int> ids = StringIds();
     for (std::size_t i = 0; i < ids.size(); ++i) {
         for (std::size_t j = i + 1; j < ids.size(); ++j) {
-            const bool same_english = LoadString(ids[i], Language::English) ==
-                                      LoadString(ids[j], Language::English);
-            const bool same_korean = LoadString(ids[i], Language::Korean) ==
-                                     LoadString(ids[j], Language::Korean);
+            const bool same_english = LoadString(ids[i], Language::English) == LoadString(ids[j], Language::English);
+            const bool same_korean = LoadString(ids[i], Language::Korean) == LoadString(ids[j], Language::Korean);
             EXPECT_EQ(same_korean, same_english) << ids[i] << " and " << ids[j];
         }
     }
@@ -130,23 +136,23 @@ TEST(StringTable, IdsWithTheSameEnglishTextShareTheKoreanText) {
     }
 }
 
-TEST(StringTable, LoadStringReturnsAStableReference) {
+TEST(StringTable, LoadStringReturnsAStableReference)
+{
     const std::string& first = LoadString(205, Language::Korean);
     const std::string& again = LoadString(205, Language::Korean);
     EXPECT_EQ(&first, &again);
 }
 
-TEST(LocaleName, KoreanOnlyForTheKoreanLanguageCode) {
+TEST(LocaleName, KoreanOnlyForTheKoreanLanguageCode)
+{
     struct Case {
         std::string_view name;
         bool korean;
     };
     const Case cases[] = {
-        {"ko", true},           {"ko_KR", true},     {"ko_KR.UTF-8", true},
-        {"ko_KR.eucKR", true},  {"ko-KR", true},     {"ko@latin", true},
-        {"ko.UTF-8", true},     {"kok_IN", false},   {"k", false},
-        {"", false},            {"C", false},        {"C.UTF-8", false},
-        {"POSIX", false},       {"en_US.UTF-8", false}, {"KO_KR", false},
+        {"ko", true},       {"ko_KR", true},    {"ko_KR.UTF-8", true}, {"ko_KR.eucKR", true},  {"ko-KR", true},
+        {"ko@latin", true}, {"ko.UTF-8", true}, {"kok_IN", false},     {"k", false},           {"", false},
+        {"C", false},       {"C.UTF-8", false}, {"POSIX", false},      {"en_US.UTF-8", false}, {"KO_KR", false},
         {"en_KO", false},
     };
     for (const Case& c : cases) {
@@ -160,16 +166,19 @@ class LocaleEnvironment : public ::testing::Test {
 protected:
     static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
             const char* value = std::getenv(kNames[i]);
             saved_[i] = value ? std::optional<std::string>(value) : std::nullopt;
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (std::size_t i = 0; i < std::size(kNames); ++i) Put(kNames[i], saved_[i]);
     }
-    static void Put(const char* name, const std::optional<std::string>& value) {
+    static void Put(const char* name, const std::optional<std::string>& value)
+    {
         if (value) {
             ASSERT_EQ(setenv(name, value->c_str(), 1), 0);
         } else {
@@ -181,7 +190,8 @@ private:
     std::optional<std::string> saved_[3];
 };
 
-TEST_F(LocaleEnvironment, FirstSetNonEmptyVariableDecides) {
+TEST_F(LocaleEnvironment, FirstSetNonEmptyVariableDecides)
+{
     using V = std::optional<std::string>;
     const V unset = std::nullopt;
     struct Case {

@@ -52,15 +52,9 @@ bool Contains(const Rect& outer, const Rect& inner)
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-bool IsFrame(const ControlTemplate& control)
-{
-    return control.kind == ControlKind::GroupBox || control.kind == ControlKind::Tab;
-}
+bool IsFrame(const ControlTemplate& control) { return control.kind == ControlKind::GroupBox || control.kind == ControlKind::Tab; }
 
-std::string Describe(const ControlTemplate& control)
-{
-    return std::to_string(control.id) + " \"" + control.text.en + "\"";
-}
+std::string Describe(const ControlTemplate& control) { return std::to_string(control.id) + " \"" + control.text.en + "\""; }
 
 TEST(Templates, EveryTemplateIsFoundByItsId)
 {
@@ -143,8 +137,7 @@ TEST(Templates, ControlsHaveTheirIdsKindsPlacesTextsAndStyles)
         {100, -1, K::Static, std::nullopt, "VelmoQuarn ver 2.1.1"},
         {100, -1, K::Icon, std::nullopt, ""},
         {102, 1000, K::Tab, Rect{11, 5, 288, 157}, ""},
-        {102, 1036, K::Edit, Rect{10, 165, 288, 75}, "",
-         kMultiLine | kReadOnly | kWantReturn | kVScroll | kHScroll | kBorder},
+        {102, 1036, K::Edit, Rect{10, 165, 288, 75}, "", kMultiLine | kReadOnly | kWantReturn | kVScroll | kHScroll | kBorder},
         {129, -1, K::GroupBox, Rect{5, 3, 275, 134}, ""},
         {129, 1080, K::GroupBox, Rect{17, 11, 250, 25}, "Operation Mode"},
         {129, -1, K::Static, Rect{37, 21, 54, 8}, "Current Mode  :"},
@@ -259,9 +252,9 @@ TEST(Templates, InformationPageShowsItsFieldsInTwoColumnsOfRows)
         int valueId;
     };
     const Row rows[] = {
-        {"Product Name", 1031}, {"Model Code", 1055},  {"Version", 1087},
-        {"Product Serial Number", 1057}, {"IP Address ", 1058}, {"Control Port  ", 1023},
-        {"MAC Address", 1059},  {"Bluetooth Friendly Name", 1060}, {"Bluetooth Address", 1061},
+        {"Product Name", 1031},      {"Model Code", 1055},     {"Version", 1087},     {"Product Serial Number", 1057},
+        {"IP Address ", 1058},       {"Control Port  ", 1023}, {"MAC Address", 1059}, {"Bluetooth Friendly Name", 1060},
+        {"Bluetooth Address", 1061},
     };
     int y = 9;
     for (const Row& row : rows) {
@@ -354,9 +347,8 @@ TEST(Templates, AtMostOneDefaultButtonPerDialog)
 {
     for (int id : TemplateIds()) {
         const auto& controls = FindTemplate(id)->controls;
-        const auto defaults = std::count_if(controls.begin(), controls.end(), [](const ControlTemplate& c) {
-            return (c.style & kDefaultButton) != 0;
-        });
+        const auto defaults = std::count_if(controls.begin(), controls.end(),
+                                            [](const ControlTemplate& c) { return (c.style & kDefaultButton) != 0; });
         EXPECT_LE(defaults, 1) << id;
         for (const ControlTemplate& control : controls) {
             if (control.style & kDefaultButton) {

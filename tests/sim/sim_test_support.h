@@ -19,32 +19,32 @@ using Clock = std::chrono::steady_clock;
 
 // A TCP client with non-blocking, time-limited reads.
 class TcpClient {
- public:
-  struct Chunk {
-    std::string bytes;
-    Clock::time_point at;
-  };
+public:
+    struct Chunk {
+        std::string bytes;
+        Clock::time_point at;
+    };
 
-  TcpClient(const std::string& ip, uint16_t port);  // throws std::runtime_error
-  ~TcpClient();
-  TcpClient(TcpClient&& other) noexcept;
-  TcpClient& operator=(TcpClient&& other) noexcept;
-  TcpClient(const TcpClient&) = delete;
-  TcpClient& operator=(const TcpClient&) = delete;
+    TcpClient(const std::string& ip, uint16_t port);  // throws std::runtime_error
+    ~TcpClient();
+    TcpClient(TcpClient&& other) noexcept;
+    TcpClient& operator=(TcpClient&& other) noexcept;
+    TcpClient(const TcpClient&) = delete;
+    TcpClient& operator=(const TcpClient&) = delete;
 
-  void Send(std::string_view bytes);
-  // The pieces as they arrive, until the joined text contains `marker` or `timeout` passes.
-  std::vector<Chunk> ReadChunksUntil(std::string_view marker, Ms timeout);
-  std::string ReadUntil(std::string_view marker, Ms timeout = Ms(1000));
-  std::string ReadFor(Ms window);  // everything within the window
-  // Sends `line` + "\r\n" and reads until a line end.
-  std::string Ask(std::string_view line, Ms timeout = Ms(1000));
-  bool WaitClosed(Ms timeout);  // the peer closed the connection within the time
-  bool PeerClosed() const { return peerClosed_; }
+    void Send(std::string_view bytes);
+    // The pieces as they arrive, until the joined text contains `marker` or `timeout` passes.
+    std::vector<Chunk> ReadChunksUntil(std::string_view marker, Ms timeout);
+    std::string ReadUntil(std::string_view marker, Ms timeout = Ms(1000));
+    std::string ReadFor(Ms window);  // everything within the window
+    // Sends `line` + "\r\n" and reads until a line end.
+    std::string Ask(std::string_view line, Ms timeout = Ms(1000));
+    bool WaitClosed(Ms timeout);  // the peer closed the connection within the time
+    bool PeerClosed() const { return peerClosed_; }
 
- private:
-  int fd_ = -1;
-  bool peerClosed_ = false;
+private:
+    int fd_ = -1;
+    bool peerClosed_ = false;
 };
 
 // Connects to a device and reads the greeting.
@@ -53,15 +53,15 @@ TcpClient Connect(const Simulator& simulator, int device);
 TcpClient LoggedIn(const Simulator& simulator, int device);
 
 struct Datagram {
-  std::vector<uint8_t> bytes;
-  std::string fromAddress;
-  uint16_t fromPort = 0;
+    std::vector<uint8_t> bytes;
+    std::string fromAddress;
+    uint16_t fromPort = 0;
 };
 
 // Sends `payload` (with SO_BROADCAST) to address:port and collects what comes back within
 // `window`.
-std::vector<Datagram> Probe(const std::string& address, uint16_t port,
-                            const std::vector<std::vector<uint8_t>>& payloads, Ms window);
+std::vector<Datagram> Probe(const std::string& address, uint16_t port, const std::vector<std::vector<uint8_t>>& payloads,
+                            Ms window);
 std::vector<uint8_t> DiscoveryRequest();
 
 // The records of a discovery reply by type, if it has the header and exactly eight

@@ -11,8 +11,8 @@
 
 namespace quarn::testing {
 
-inline ScriptedPlatform::ModalAct ConnectByAddress(ScriptedPlatform& platform, std::string address,
-                                                   std::uint16_t port, std::string password)
+inline ScriptedPlatform::ModalAct ConnectByAddress(ScriptedPlatform& platform, std::string address, std::uint16_t port,
+                                                   std::string password)
 {
     return [&platform, address, port, password](ui::Dialog&, ui::MemoryView& view) {
         view.Type(CSearchDlg::kIpEdit, address);

@@ -42,10 +42,8 @@ bool TakesFocus(ui::ControlKind kind)
     case ui::ControlKind::TreeView:
     case ui::ControlKind::Tab:
     case ui::ControlKind::IpAddress:
-    case ui::ControlKind::MaskedEdit:
-        return true;
-    default:
-        return false;
+    case ui::ControlKind::MaskedEdit: return true;
+    default: return false;
     }
 }
 
@@ -113,10 +111,8 @@ std::string ScriptedPlatform::Describe(const Expectation& expectation) const
 {
     switch (expectation.kind) {
     case Kind::Message:
-        return "message box " + std::to_string(expectation.number) + " " +
-               Quoted(LoadString(expectation.number, language_));
-    case Kind::MessageText:
-        return "message box " + Quoted(expectation.text);
+        return "message box " + std::to_string(expectation.number) + " " + Quoted(LoadString(expectation.number, language_));
+    case Kind::MessageText: return "message box " + Quoted(expectation.text);
     case Kind::Modal: {
         std::string text = "modal dialog " + std::to_string(expectation.number);
         if (const ui::DialogTemplate* found = TemplateFor(expectation.number)) {
@@ -124,16 +120,14 @@ std::string ScriptedPlatform::Describe(const Expectation& expectation) const
         }
         return text;
     }
-    case Kind::File:
-        return "file dialog";
-    case Kind::PopupMenu:
-        return "popup menu (choosing " + std::to_string(expectation.number) + ")";
+    case Kind::File: return "file dialog";
+    case Kind::PopupMenu: return "popup menu (choosing " + std::to_string(expectation.number) + ")";
     }
     return "?";
 }
 
 std::optional<ScriptedPlatform::Expectation> ScriptedPlatform::Take(Kind kind, int number, std::string_view text,
-                                                                   const std::string& what)
+                                                                    const std::string& what)
 {
     if (script_.empty()) {
         ADD_FAILURE() << "ScriptedPlatform: unexpected " << what << "; the script expects nothing more";
@@ -144,8 +138,7 @@ std::optional<ScriptedPlatform::Expectation> ScriptedPlatform::Take(Kind kind, i
     if (matches && (kind == Kind::Message || kind == Kind::Modal)) matches = next.number == number;
     if (matches && kind == Kind::MessageText) matches = next.text == text;
     if (!matches) {
-        ADD_FAILURE() << "ScriptedPlatform: unexpected " << what << "; the script expects " << Describe(next)
-                      << " next";
+        ADD_FAILURE() << "ScriptedPlatform: unexpected " << what << "; the script expects " << Describe(next) << " next";
         return std::nullopt;
     }
     Expectation taken = std::move(script_.front());
@@ -177,8 +170,7 @@ int ScriptedPlatform::AnswerMessage(ui::Dialog* owner, int stringId, std::string
     if (expected) {
         answer = expected->answer;
         if (!HasButton(buttons, answer)) {
-            ADD_FAILURE() << "ScriptedPlatform: the script answers " << answer << " to " << what
-                          << ", which has no such button";
+            ADD_FAILURE() << "ScriptedPlatform: the script answers " << answer << " to " << what << ", which has no such button";
         }
     }
     messages_.push_back(MessageRecord{stringId, std::move(text), buttons, answer, owner});
@@ -201,8 +193,8 @@ int ScriptedPlatform::TrackPopupMenu(ui::Dialog&, const std::vector<ui::MenuItem
     int chosen = 0;
     if (expected) {
         chosen = expected->number;
-        const bool offered = std::any_of(items.begin(), items.end(),
-                                         [&](const ui::MenuItem& item) { return item.commandId == chosen; });
+        const bool offered =
+            std::any_of(items.begin(), items.end(), [&](const ui::MenuItem& item) { return item.commandId == chosen; });
         if (chosen != 0 && !offered) {
             ADD_FAILURE() << "ScriptedPlatform: the script chooses command " << chosen << " from a " << what;
             chosen = 0;
@@ -326,9 +318,8 @@ void ScriptedPlatform::Close(ui::Dialog& dialog)
 void ScriptedPlatform::CreateModeless(ui::Dialog& dialog, ui::Dialog& parent, int hostId)
 {
     if (hostId != 0 && (!parent.HasView() || !parent.GetView().HasControl(hostId))) {
-        throw std::logic_error("ScriptedPlatform: page " + std::to_string(dialog.TemplateId()) +
-                               " is to be placed in control " + std::to_string(hostId) +
-                               ", which its parent does not have");
+        throw std::logic_error("ScriptedPlatform: page " + std::to_string(dialog.TemplateId()) + " is to be placed in control " +
+                               std::to_string(hostId) + ", which its parent does not have");
     }
     Realise(dialog);
     hosts_.emplace_back(&dialog, std::make_pair(&parent, hostId));

@@ -73,8 +73,8 @@ public:
 
     // ----- what happened ----------------------------------------------------------------
     struct MessageRecord {
-        int stringId = 0;   // 0 for a built text
-        std::string text;   // the text shown (a string id's text in the platform's language)
+        int stringId = 0;  // 0 for a built text
+        std::string text;  // the text shown (a string id's text in the platform's language)
         ui::MessageButtons buttons = ui::MessageButtons::Ok;
         int answer = 0;
         ui::Dialog* owner = nullptr;
@@ -134,8 +134,7 @@ public:
     // ----- Platform ---------------------------------------------------------------------
     Language GetLanguage() const override { return language_; }
     int MessageBox(ui::Dialog* owner, int stringId, ui::MessageButtons buttons = ui::MessageButtons::Ok) override;
-    int MessageBoxText(ui::Dialog* owner, std::string_view text,
-                       ui::MessageButtons buttons = ui::MessageButtons::Ok) override;
+    int MessageBoxText(ui::Dialog* owner, std::string_view text, ui::MessageButtons buttons = ui::MessageButtons::Ok) override;
     int RunModal(ui::Dialog& dialog, ui::Dialog* owner) override;
     void CreateModeless(ui::Dialog& dialog, ui::Dialog& parent, int hostId) override;
     void DestroyModeless(ui::Dialog& dialog) override;

@@ -21,16 +21,18 @@ namespace {
 using quarn::testing::ScriptedPlatform;
 
 enum : int {
-    kName = 300,    // text, at most 8 characters
-    kPort = 301,    // number
-    kKeep = 302,    // check box
-    kModeA = 310, kModeB = 311, kModeC = 312,  // radio group
+    kName = 300,  // text, at most 8 characters
+    kPort = 301,  // number
+    kKeep = 302,  // check box
+    kModeA = 310,
+    kModeB = 311,
+    kModeC = 312,   // radio group
     kBaud = 320,    // drop-down list, exchanged by index
     kParity = 321,  // drop-down list, exchanged by text
     kApply = 330,
-    kOther = 331,   // a button without a handler
+    kOther = 331,  // a button without a handler
     kRows = 340,
-    kHost = 350,    // tab control that holds pages
+    kHost = 350,  // tab control that holds pages
     kPageEdit = 400,
     kFormId = 9910,
     kPageId = 9911,
@@ -213,7 +215,12 @@ TEST_F(DialogTest, SavingRefusesTheFirstBadFieldWithItsMessage)
         {"port blank", [](MemoryView& v) { v.SetText(kPort, ""); }, "Please enter an integer.", kPort},
         {"port not a number", [](MemoryView& v) { v.SetText(kPort, "12x"); }, "Please enter an integer.", kPort},
         {"port too big", [](MemoryView& v) { v.SetText(kPort, "99999999999"); }, "Please enter an integer.", kPort},
-        {"both bad", [](MemoryView& v) { v.SetText(kName, "ninechars"); v.SetText(kPort, "x"); v.Click(kModeA); },
+        {"both bad",
+         [](MemoryView& v) {
+             v.SetText(kName, "ninechars");
+             v.SetText(kPort, "x");
+             v.Click(kModeA);
+         },
          "Enter no more than 8 characters.", kName},
     };
     for (const Case& c : cases) {
@@ -360,10 +367,12 @@ TEST_F(DialogTest, NestedModalsAndMessagesFollowTheScriptInOrder)
         inner.DoModal(&outer);
         outer.MessageBox(121);
     });
-    platform.ExpectModal(kFormId, [](Dialog&, MemoryView& view) {
-                view.Click(kApply);
-                view.Click(1);
-            })
+    platform
+        .ExpectModal(kFormId,
+                     [](Dialog&, MemoryView& view) {
+                         view.Click(kApply);
+                         view.Click(1);
+                     })
         .ExpectModal(kFormId, [](Dialog&, MemoryView& view) { view.PressEscape(); })
         .ExpectMessage(121);
     EXPECT_EQ(outer.DoModal(), kIdOk);
@@ -378,10 +387,12 @@ TEST_F(DialogTest, SecondRunOfAnOpenDialogFails)
     FormDlg dlg(platform);
     int second = 0;
     dlg.BindClick(kApply, [&] { second = dlg.DoModal(); });
-    platform.ExpectModal(kFormId, [](Dialog&, MemoryView& view) {
-                EXPECT_NONFATAL_FAILURE(view.Click(kApply), "already open");
-                view.Click(2);
-            })
+    platform
+        .ExpectModal(kFormId,
+                     [](Dialog&, MemoryView& view) {
+                         EXPECT_NONFATAL_FAILURE(view.Click(kApply), "already open");
+                         view.Click(2);
+                     })
         .ExpectModal(kFormId, [](Dialog&, MemoryView&) {});
     EXPECT_EQ(dlg.DoModal(), kIdCancel);
     EXPECT_EQ(second, kIdCancel);

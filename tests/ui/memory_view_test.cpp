@@ -17,10 +17,9 @@ using contract::ViewContract;
 using contract::ViewFactory;
 
 INSTANTIATE_TEST_SUITE_P(Memory, ViewContract,
-                         ::testing::Values(ViewFactory{"MemoryView",
-                                                       [](const DialogTemplate& t) -> std::unique_ptr<View> {
-                                                           return std::make_unique<MemoryView>(t);
-                                                       }}),
+                         ::testing::Values(ViewFactory{
+                             "MemoryView",
+                             [](const DialogTemplate& t) -> std::unique_ptr<View> { return std::make_unique<MemoryView>(t); }}),
                          contract::ViewFactoryName);
 
 // ---------------------------------------------------------------------------------------
@@ -35,11 +34,14 @@ enum : int {
     kFixed = 205,     // read-only
     kNotes = 206,     // multi-line, want-return
     kConsole = 207,   // multi-line, want-return, read-only
-    kFree1 = 210, kFree2 = 211,                  // radio group started by an unnamed group box
-    kModeA = 212, kModeB = 213, kModeC = 214,    // radio group started by its first button
+    kFree1 = 210,
+    kFree2 = 211,  // radio group started by an unnamed group box
+    kModeA = 212,
+    kModeB = 213,
+    kModeC = 214,  // radio group started by its first button
     kLabel = 215,
-    kDropList = 220,  // "a", "b", "c"
-    kEditCombo = 221, // editable: "x", "y"
+    kDropList = 220,   // "a", "b", "c"
+    kEditCombo = 221,  // editable: "x", "y"
     kList = 230,
     kTree = 240,
     kTabs = 250,
@@ -133,8 +135,10 @@ public:
     }
     bool OnPreTranslateKey(Key key, int focused) override
     {
-        keys.push_back(std::string(key == Key::Enter ? "Enter" : key == Key::Escape ? "Escape" : "Other") + " " +
-                       std::to_string(focused));
+        keys.push_back(std::string(key == Key::Enter    ? "Enter"
+                                   : key == Key::Escape ? "Escape"
+                                                        : "Other") +
+                       " " + std::to_string(focused));
         return consumeKeys;
     }
     void OnOK() override { calls.push_back("OK"); }
@@ -247,8 +251,14 @@ TEST_F(MemoryViewDriving, NobodyActsOnWhatCannotBeReached)
         std::function<void(MemoryView&)> hide;
     };
     const std::vector<Case> cases = {
-        {"disabled controls", [](MemoryView& v) { for (int id : {kCheck, kLimited, kList, kTabs, kDropList}) v.Enable(id, false); }},
-        {"hidden controls", [](MemoryView& v) { for (int id : {kCheck, kLimited, kList, kTabs, kDropList}) v.Show(id, false); }},
+        {"disabled controls",
+         [](MemoryView& v) {
+             for (int id : {kCheck, kLimited, kList, kTabs, kDropList}) v.Enable(id, false);
+         }},
+        {"hidden controls",
+         [](MemoryView& v) {
+             for (int id : {kCheck, kLimited, kList, kTabs, kDropList}) v.Show(id, false);
+         }},
         {"hidden window", [](MemoryView& v) { v.ShowWindow(false); }},
     };
     for (const Case& c : cases) {
@@ -282,12 +292,9 @@ TEST_F(MemoryViewDriving, TypingFollowsTheStyleOfTheField)
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {kLimited, "abcdefghij", "abcdefgh"},
-        {kLimited, "\xC7\xD1\x80\xFF", "\xC7\xD1\x80\xFF"},
-        {kDigits, "12a3-4 ", "1234"},
-        {kCapitals, "ab1c\xE9", "AB1C\xE9"},
-        {kEditCombo, "free text", "free text"},
-        {kAddress, "10.1..300", "10.1..255"},
+        {kLimited, "abcdefghij", "abcdefgh"},   {kLimited, "\xC7\xD1\x80\xFF", "\xC7\xD1\x80\xFF"},
+        {kDigits, "12a3-4 ", "1234"},           {kCapitals, "ab1c\xE9", "AB1C\xE9"},
+        {kEditCombo, "free text", "free text"}, {kAddress, "10.1..300", "10.1..255"},
     };
     for (const Case& c : cases) {
         recorder.events.clear();
@@ -347,9 +354,9 @@ TEST_F(MemoryViewDriving, ListRowsAreSelectedAndClicked)
     EXPECT_EQ(view.ListSelected(kList), 0);  // a right click selects nothing
     EXPECT_FALSE(view.SelectListRow(kList, 3));
     EXPECT_FALSE(view.ClickListRow(kList, -2));
-    EXPECT_EQ(recorder.events, (Strings{"ListItemChanged 230 1", "ListItemChanged 230 2", "ListClick 230 2",
-                                        "ListClick 230 2", "ListClick 230 -1", "ListItemChanged 230 0",
-                                        "ListClick 230 0", "ListDoubleClick 230 0", "ListRightClick 230 1 @300,400"}));
+    EXPECT_EQ(recorder.events,
+              (Strings{"ListItemChanged 230 1", "ListItemChanged 230 2", "ListClick 230 2", "ListClick 230 2", "ListClick 230 -1",
+                       "ListItemChanged 230 0", "ListClick 230 0", "ListDoubleClick 230 0", "ListRightClick 230 1 @300,400"}));
 }
 
 TEST_F(MemoryViewDriving, MouseClickOnATabChangesTheSelectionThenClicks)

@@ -38,30 +38,33 @@ inline std::string ViewFactoryName(const ::testing::TestParamInfo<ViewFactory>& 
 // Control ids of the contract template.
 enum : int {
     kLabel = 100,
-    kEdit = 101,         // limited to 8 characters
+    kEdit = 101,  // limited to 8 characters
     kMultiLineEdit = 102,
     kDisabledEdit = 103,
     kHiddenButton = 104,
     kCheck = 105,
-    kRadioA = 110, kRadioB = 111, kRadioC = 112,  // one group
-    kRadioX = 113, kRadioY = 114,                 // the next group
-    kDropList = 120,     // drop-down list "One", "Two", "Three"
-    kEditCombo = 121,    // editable, empty
-    kSortedList = 122,   // sorted drop-down list from "pear", "Apple", "banana"
+    kRadioA = 110,
+    kRadioB = 111,
+    kRadioC = 112,  // one group
+    kRadioX = 113,
+    kRadioY = 114,      // the next group
+    kDropList = 120,    // drop-down list "One", "Two", "Three"
+    kEditCombo = 121,   // editable, empty
+    kSortedList = 122,  // sorted drop-down list from "pear", "Apple", "banana"
     kList = 130,
     kTree = 140,
     kTabs = 150,
     kBuddyEdit = 160,
-    kBuddySpin = 161,    // auto buddy (160), writes its position into it
-    kPlainSpin = 162,    // no buddy
+    kBuddySpin = 161,  // auto buddy (160), writes its position into it
+    kPlainSpin = 162,  // no buddy
     kAddress = 170,
     kAnimation = 180,
-    kMasked = 190,       // masked edit, no mask until a test defines one
+    kMasked = 190,  // masked edit, no mask until a test defines one
     kContractTemplateId = 9900,
 };
 
-inline ControlTemplate ContractControl(int id, ControlKind kind, const char* en, const char* ko,
-                                       std::uint32_t style = kNone, int maxLength = 0)
+inline ControlTemplate ContractControl(int id, ControlKind kind, const char* en, const char* ko, std::uint32_t style = kNone,
+                                       int maxLength = 0)
 {
     ControlTemplate control;
     control.id = id;
