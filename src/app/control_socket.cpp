@@ -1,6 +1,6 @@
 #include "app/control_socket.h"
 
-#include "app/messages.h"
+#include "session/messages.h"
 
 namespace quarn {
 

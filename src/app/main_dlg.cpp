@@ -39,14 +39,29 @@ void CMainDlg::ShowConsole()
     GetView().ScrollToEnd(kConsole);
 }
 
-CControlSocket* CMainDlg::CreateConnection()
+CControlSocket* CMainDlg::CreateControlSocket()
 {
     auto socket = std::make_unique<CControlSocket>();
     socket->m_hWndOwner = this;
     if (!socket->Create()) return nullptr;
     CControlSocket* created = socket.get();
-    m_channel.SetConnection(std::move(socket));
+    SetConnection(std::move(socket));
     return created;
+}
+
+void CMainDlg::SetConnection(std::unique_ptr<Connection> connection)
+{
+    m_channel.SetConnection(std::move(connection));
+    ++m_nConnectionGeneration;
+}
+
+bool CMainDlg::ConnectToDevice(std::chrono::milliseconds limit)
+{
+    auto* socket = dynamic_cast<CControlSocket*>(m_channel.GetConnection());
+    const int port = m_searchDlg.m_nControlPort;
+    if (!socket || port <= 0 || port > 65535) return false;
+    (void)limit;  // MERGE: bounded connect
+    return socket->Connect(m_searchDlg.m_strIpText, static_cast<std::uint16_t>(port));
 }
 
 void CMainDlg::SetCredentials(std::string user, std::string password)
@@ -90,7 +105,7 @@ bool CMainDlg::OnInitDialog()
     Dialog::OnInitDialog();
     const std::string aboutText = GetPlatform().String(kAboutMenuText);
     if (!aboutText.empty()) GetView().AddSystemMenuItem(kAboutCommand, aboutText);
-    if (!CreateConnection()) {
+    if (!CreateControlSocket()) {
         MessageBox(190);
         return true;
     }

@@ -3,11 +3,12 @@
 // the one command/reply transaction, and the handling of the private messages.
 
 #include "app/control_socket.h"
-#include "app/messages.h"
+#include "session/messages.h"
 #include "app/page_tab_ctrl.h"
 #include "app/search_dlg.h"
 #include "net/command_channel.h"
 #include "net/console.h"
+#include "session/device_session.h"
 #include "ui/dialog.h"
 
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace quarn {
 
-class CMainDlg final : public ui::Dialog {
+class CMainDlg final : public ui::Dialog, public DeviceSession {
 public:
     static constexpr int kTemplate = 102;
     static constexpr int kTabControl = 1000;
@@ -26,21 +27,32 @@ public:
     explicit CMainDlg(ui::Platform& platform);
     ~CMainDlg() override;
 
-    // The transaction, the console and the command list (every page and dialog uses them).
-    std::string SendCommand(std::string_view command, int timeout) { return m_channel.SendCommand(command, timeout); }
-    void AppendLog(std::string_view text) { m_console.AppendLog(text); }
+    // The device session of the pages and dialogs.
+    std::string SendCommand(std::string_view command, int timeout) override { return m_channel.SendCommand(command, timeout); }
+    bool SupportsCommand(std::string_view name) const override { return m_channel.SupportsCommand(name); }
+    void AppendLog(std::string_view text) override { m_console.AppendLog(text); }
+    CommandChannel& Channel() override { return m_channel; }
+    int FirmwareVersion() const override { return m_nFirmwareVersion; }
+    void SetFirmwareVersion(int version) override { m_nFirmwareVersion = version; }
+    DeviceRecord Device() const override { return m_searchDlg.Record(); }
+    unsigned ConnectionGeneration() const override { return m_nConnectionGeneration; }
+    void PostToMainWindow(int message) override { PostMessage(message); }
+    ui::Dialog& MainWindow() override { return *this; }
+    void SetTitleProgress(std::string progress) override;
+    void CloseConnection() override { m_channel.CloseConnection(); }
+    bool CreateConnection() override { return CreateControlSocket() != nullptr; }
+    bool ConnectToDevice(std::chrono::milliseconds limit) override;
+
     void LoadCommandList() { m_channel.LoadCommandList(); }
-    bool SupportsCommand(std::string_view name) const { return m_channel.SupportsCommand(name); }
     Console& GetConsole() { return m_console; }
-    // The channel itself, for the sequences that run many transactions (backup, restore).
-    CommandChannel& Channel() { return m_channel; }
 
     // The connection object.
     bool HasConnection() const { return m_channel.GetConnection() != nullptr; }
-    CControlSocket* CreateConnection();
+    // Makes a new connection object in place of the old one; null when none can be made.
+    CControlSocket* CreateControlSocket();
     void DeleteConnection() { m_channel.CloseConnection(); }
     // Puts a connection in place of the current one (tests script the device with it).
-    void SetConnection(std::unique_ptr<Connection> connection) { m_channel.SetConnection(std::move(connection)); }
+    void SetConnection(std::unique_ptr<Connection> connection);
 
     // The login sequence with the stored user name and password; reports the silences
     // itself (messages 203 and 204, then the time-out message).
@@ -53,8 +65,6 @@ public:
     // "Velmo-Quarn software : " + friendly name + " - " + IP address, followed by
     // " - " + the progress text while a long sequence runs.
     std::string WindowTitle() const;
-    // The progress shown in the title ("" for none); the title is written anew at once.
-    void SetTitleProgress(std::string progress);
     const std::string& TitleProgress() const { return m_strTitleProgress; }
     // A command of the system menu; 16 opens the about box.
     void OnSysCommand(int commandId) override;
@@ -69,7 +79,7 @@ public:
     CSearchDlg m_searchDlg;
     std::string m_strUser;
     std::string m_strPassword;
-    int FirmwareVersion = 0x100;
+    int m_nFirmwareVersion = 0x100;
     CPageTabCtrl m_tabCtrl;
     // Called at the end of a successful start-up.
     std::function<void(CMainDlg&)> m_onStarted;
@@ -87,6 +97,7 @@ private:
     Console m_console;
     CommandChannel m_channel{m_console};
     bool m_bSearchRunning = false;
+    unsigned m_nConnectionGeneration = 0;
     std::string m_strTitleProgress;
 };
 

@@ -2,12 +2,13 @@
 
 namespace quarn {
 
-CPageTabCtrl::CPageTabCtrl(ui::Platform& platform, CMainDlg& mainWindow)
-    : m_pages{
-          std::make_unique<COpModePage>(platform, mainWindow),      std::make_unique<CBluetoothPage>(platform, mainWindow),
-          std::make_unique<CConnectionsPage>(platform, mainWindow), std::make_unique<CNeighborhoodsPage>(platform, mainWindow),
-          std::make_unique<CRepeaterPage>(platform, mainWindow),    std::make_unique<CInfoPage>(platform, mainWindow)}
+CPageTabCtrl::CPageTabCtrl(ui::Platform& platform, DeviceSession& session)
 {
+    auto bluetooth = std::make_unique<CBluetoothPage>(platform, session);
+    auto info = std::make_unique<CInfoPage>(platform, session, *bluetooth);
+    m_pages = {std::make_unique<COpModePage>(platform, session),      std::move(bluetooth),
+               std::make_unique<CConnectionsPage>(platform, session), std::make_unique<CNeighborhoodsPage>(platform, session),
+               std::make_unique<CRepeaterPage>(platform, session),    std::move(info)};
 }
 
 void CPageTabCtrl::CreatePages(ui::Dialog& mainWindow, int hostId)

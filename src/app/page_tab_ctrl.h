@@ -13,7 +13,7 @@ public:
     static constexpr int kPageCount = 6;
     enum PageIndex { kOpMode, kBluetooth, kConnections, kNeighborhoods, kRepeater, kInfo };
 
-    CPageTabCtrl(ui::Platform& platform, CMainDlg& mainWindow);
+    CPageTabCtrl(ui::Platform& platform, DeviceSession& session);
 
     // Creates the page windows inside tab control hostId of the main window, once;
     // shows page 0 and hides the others.

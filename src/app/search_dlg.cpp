@@ -121,6 +121,12 @@ void CSearchDlg::OnEditChange()
     GetView().Enable(kConnectButton, both);
 }
 
+DeviceRecord CSearchDlg::Record() const
+{
+    return {m_strFriendlyName, m_strModelCode, m_strSerialNumber, m_strIpAddress,
+            m_strControlPort,  m_strMacAddress, m_strProductName,  m_strBdAddress};
+}
+
 std::string CSearchDlg::DetailInformation() const
 {
     const std::pair<const char*, const std::string*> lines[] = {
@@ -182,7 +188,7 @@ bool CSearchDlg::ConnectAndLogIn()
         m_mainWindow.ForgetBluetoothTexts();
         m_mainWindow.GetConsole().Clear();
     }
-    CControlSocket* socket = m_mainWindow.CreateConnection();
+    CControlSocket* socket = m_mainWindow.CreateControlSocket();
     if (!socket) {
         MessageBox(190);
         return false;

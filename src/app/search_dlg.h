@@ -54,6 +54,8 @@ public:
     void DoDataExchange(ui::DataExchange& dx) override;
     bool OnPreTranslateKey(ui::Key key, int focusedControlId) override;
 
+    // The device record as one value.
+    DeviceRecord Record() const;
     // The detail text of the device record, as the Detail Information box shows it.
     std::string DetailInformation() const;
 

@@ -4,18 +4,13 @@
 
 #include "net/connection.h"
 #include "net/console.h"
+#include "net/reply.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace quarn {
-
-// The reply without its last two characters (its line end); "" when shorter.
-inline std::string TrimmedReply(std::string_view reply)
-{
-    return std::string(reply.substr(0, reply.size() >= 2 ? reply.size() - 2 : 0));
-}
 
 class CommandChannel {
 public:

@@ -1,9 +1,9 @@
 #include "pages/bluetooth_page.h"
 
-#include "app/main_dlg.h"
-#include "app/messages.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace quarn {
 
@@ -28,52 +28,14 @@ constexpr int kLinkTimeoutHighest = 30;
 constexpr int kMaxDtLowest = 0;
 constexpr int kMaxDtHighest = 14;
 
-std::string From(const std::string& text, std::size_t start) { return start < text.size() ? text.substr(start) : std::string(); }
-
 // The link time-out sits between a 17-character lead and a 4-character unit.
-std::string LinkTimeoutValue(const std::string& stripped)
-{
-    constexpr std::size_t kLead = 17, kUnit = 4;
-    if (stripped.size() <= kLead + kUnit) return {};
-    return stripped.substr(kLead, stripped.size() - kUnit - kLead);
-}
-
-// Cuts the next "|"-separated field off rest; without a "|" the field is empty and rest
-// stays whole.
-std::string CutField(std::string& rest)
-{
-    const std::size_t bar = rest.find('|');
-    if (bar == std::string::npos) return {};
-    std::string field = rest.substr(0, bar);
-    rest.erase(0, bar + 1);
-    return field;
-}
+std::string LinkTimeoutValue(const std::string& reply) { return CutBetween(TrimmedReply(reply), 17, 4); }
+std::string AfterFour(const std::string& reply) { return CutAt(TrimmedReply(reply), 4); }
+std::string AfterEight(const std::string& reply) { return CutAt(TrimmedReply(reply), 8); }
 
 }  // namespace
 
-struct CBluetoothPage::Read {
-    const char* command;
-    int timeout;
-    int timeoutText;
-    int failureText;
-    std::string (*cut)(const std::string& stripped);
-};
-
-struct CBluetoothPage::Write {
-    const char* stem;  // the command word and its blank
-    int timeout;
-    int timeoutText;
-    int failureText;
-};
-
-namespace {
-
-std::string AfterFour(const std::string& stripped) { return From(stripped, 4); }
-std::string AfterEight(const std::string& stripped) { return From(stripped, 8); }
-
-}  // namespace
-
-CBluetoothPage::CBluetoothPage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow)
+CBluetoothPage::CBluetoothPage(ui::Platform& platform, DeviceSession& session) : CDevicePage(kTemplate, platform, session)
 {
     BindClick(kRefreshButton, [this] { OnRefresh(); });
     BindClick(kApplyButton, [this] { OnApply(); });
@@ -122,45 +84,33 @@ void CBluetoothPage::DoDataExchange(ui::DataExchange& dx)
     dx.Check(kDiscoverableCheck, m_bDiscoverable);
 }
 
-void CBluetoothPage::ReportTimeout(int stringId)
+// A query of one setting: its value cut from a reply that begins with "+OK".
+bool CBluetoothPage::Query(const char* command, int timeout, int timeoutText, int failureText,
+                           std::string (*cut)(const std::string& reply), std::string& value)
 {
-    MessageBox(stringId);
-    m_mainWindow.PostMessage(WM_APP_TIMEOUT);
-}
-
-bool CBluetoothPage::Query(const Read& read, std::string& value)
-{
-    const std::string reply = m_mainWindow.SendCommand(read.command, read.timeout);
-    if (reply.empty()) {
-        ReportTimeout(read.timeoutText);
-        return false;
-    }
-    const std::string stripped = TrimmedReply(reply);
-    if (stripped.compare(0, 3, "+OK") != 0) {
-        MessageBox(read.failureText);
-        return false;
-    }
-    value = read.cut(stripped);
+    const std::optional<std::string> reply = Step({command, timeout, ReplyTest::TrimmedStartsWithOk, timeoutText, failureText});
+    if (!reply) return false;
+    value = cut(*reply);
     return true;
 }
 
 bool CBluetoothPage::ReadName()
 {
-    if (!Query({"BTName\r\n", 10, 144, 145, AfterFour}, m_strName)) return false;
+    if (!Query("BTName\r\n", 10, 144, 145, AfterFour, m_strName)) return false;
     UpdateData(false);
     return true;
 }
 
 bool CBluetoothPage::ReadMaxDt()
 {
-    if (!Query({"Maxdt\r\n", 0, 146, 147, AfterEight}, m_strMaxDT)) return false;
+    if (!Query("Maxdt\r\n", 0, 146, 147, AfterEight, m_strMaxDT)) return false;
     UpdateData(false);
     return true;
 }
 
 bool CBluetoothPage::ReadLinkTimeout()
 {
-    if (!Query({"Linkto\r\n", 0, 148, 149, LinkTimeoutValue}, m_strLinkTimeout)) return false;
+    if (!Query("Linkto\r\n", 0, 148, 149, LinkTimeoutValue, m_strLinkTimeout)) return false;
     UpdateData(false);
     return true;
 }
@@ -168,7 +118,7 @@ bool CBluetoothPage::ReadLinkTimeout()
 bool CBluetoothPage::ReadScan()
 {
     std::string value;
-    if (!Query({"Scan\r\n", 0, 150, 151, AfterFour}, value)) return false;
+    if (!Query("Scan\r\n", 0, 150, 151, AfterFour, value)) return false;
     if (value == "inquiry ") {
         m_bDiscoverable = 1;
         m_bConnectable = 0;
@@ -188,7 +138,7 @@ bool CBluetoothPage::ReadScan()
 bool CBluetoothPage::ReadSecurity()
 {
     std::string value;
-    if (!Query({"Secu\r\n", 0, 152, 153, AfterFour}, value)) return false;
+    if (!Query("Secu\r\n", 0, 152, 153, AfterFour, value)) return false;
     if (value == "low") m_nSecurity = 0;
     else if (value == "high") m_nSecurity = 1;
     return true;
@@ -197,7 +147,7 @@ bool CBluetoothPage::ReadSecurity()
 bool CBluetoothPage::ReadPairable()
 {
     std::string value;
-    if (!Query({"Pair\r\n", 0, 154, 155, AfterFour}, value)) return false;
+    if (!Query("Pair\r\n", 0, 154, 155, AfterFour, value)) return false;
     if (value == "on") m_bPairable = 1;
     else if (value == "off") m_bPairable = 0;
     return true;
@@ -224,55 +174,30 @@ bool CBluetoothPage::ReadLocalDevices()
 {
     ui::View& view = GetView();
     view.ListDeleteAll(kLocalDevicesList);
-    const std::string reply = m_mainWindow.SendCommand("Stat\r\n", 10);
-    if (reply.empty()) {
-        ReportTimeout(156);
-        return false;
-    }
-    if (reply.compare(0, 4, "-ERR") == 0) {
-        MessageBox(157);
-        return false;
-    }
+    const std::optional<std::string> reply = Step({"Stat\r\n", 10, ReplyTest::NotRefused, 156, 157});
+    if (!reply) return false;
     m_nLocalDeviceCount = 0;
-    if (reply.find("\r\n") == std::string::npos) {
-        MessageBox(158);
-        return false;
-    }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = reply.find("\r\n", start);
-        const std::string line = reply.substr(start, end - start);
-        if (line == "+OK") return true;
-        std::string rest = line;
-        std::array<std::string, 6> fields;
-        for (std::size_t i = 0; i < 5; ++i) fields[i] = CutField(rest);
-        fields[5] = rest;
+    const ListLines list = SplitListLines(*reply);
+    for (const std::string& line : list.lines) {
+        const std::vector<std::string> fields = SplitFieldsRestToLast(line, 6);
         const int row = view.ListInsertItem(kLocalDevicesList, m_nLocalDeviceCount, fields[0]);
         for (int column = 1; column < 6; ++column) {
             view.ListSetItemText(kLocalDevicesList, row, column, fields[static_cast<std::size_t>(column)]);
         }
         ++m_nLocalDeviceCount;
-        start = end + 2;
-        if (start >= reply.size()) return true;
-        if (reply.find("\r\n", start) == std::string::npos) {
-            MessageBox(158);
-            return false;
-        }
     }
-}
-
-bool CBluetoothPage::Send(const Write& write, const std::string& value)
-{
-    const std::string reply = m_mainWindow.SendCommand(write.stem + value + "\r\n", write.timeout);
-    if (reply.empty()) {
-        ReportTimeout(write.timeoutText);
-        return false;
-    }
-    if (TrimmedReply(reply) != "+OK") {
-        MessageBox(write.failureText);
+    ReportDroppedRows(list.dropped);
+    if (list.end != LineWalkEnd::Complete) {
+        MessageBox(158);
         return false;
     }
     return true;
+}
+
+// A setting written: the device must answer exactly "+OK".
+bool CBluetoothPage::Send(const char* stem, int timeout, int timeoutText, int failureText, const std::string& value)
+{
+    return Step({stem + value + "\r\n", timeout, ReplyTest::TrimmedIsOk, timeoutText, failureText}).has_value();
 }
 
 void CBluetoothPage::OnApply()
@@ -295,13 +220,13 @@ void CBluetoothPage::OnApply()
     // Without a selected item the text last sent is sent again.
     const std::string security = m_nSecurity == 0 ? "low" : m_nSecurity == 1 ? "high" : m_strSecurityText;
 
-    if (!Send({"BTName ", 10, 127, 128}, m_strName)) return;
-    if (!Send({"Maxdt ", 0, 129, 130}, m_strMaxDT)) return;
-    if (!Send({"Linkto ", 0, 131, 132}, m_strLinkTimeout)) return;
+    if (!Send("BTName ", 10, 127, 128, m_strName)) return;
+    if (!Send("Maxdt ", 0, 129, 130, m_strMaxDT)) return;
+    if (!Send("Linkto ", 0, 131, 132, m_strLinkTimeout)) return;
     m_strSecurityText = security;
-    if (!Send({"Secu ", 0, 133, 134}, security)) return;
-    if (!m_strPinCode.empty() && !Send({"Pin ", 0, 135, 136}, m_strPinCode)) return;
-    if (!Send({"Pair ", 0, 137, 138}, m_bPairable == 1 ? "on" : "off")) return;
+    if (!Send("Secu ", 0, 133, 134, security)) return;
+    if (!m_strPinCode.empty() && !Send("Pin ", 0, 135, 136, m_strPinCode)) return;
+    if (!Send("Pair ", 0, 137, 138, m_bPairable == 1 ? "on" : "off")) return;
 
     const char* scan = "noscan";
     int scanFailure = 143;
@@ -315,7 +240,7 @@ void CBluetoothPage::OnApply()
         scan = "Page";
         scanFailure = 142;
     }
-    if (!Send({"Scan ", 0, 139, scanFailure}, scan)) return;
+    if (!Send("Scan ", 0, 139, scanFailure, scan)) return;
 
     NameApplied = true;
     m_strPinCode.clear();

@@ -27,7 +27,7 @@ public:
     static constexpr int kLocalDevicesList = 1054;
     static constexpr int kPinMaxLength = 18;
 
-    CBluetoothPage(ui::Platform& platform, CMainDlg& mainWindow);
+    CBluetoothPage(ui::Platform& platform, DeviceSession& session);
 
     // The page's values, as the controls show them after each load.
     std::string m_strName;
@@ -58,11 +58,10 @@ public:
     void OnApply();
 
 private:
-    struct Read;
-    struct Write;
     // Sends a query; its value on success. False after a time-out or a refusal (the
     // message is shown).
-    bool Query(const Read& read, std::string& value);
+    bool Query(const char* command, int timeout, int timeoutText, int failureText,
+               std::string (*cut)(const std::string& reply), std::string& value);
     bool ReadName();
     bool ReadMaxDt();
     bool ReadLinkTimeout();
@@ -70,8 +69,7 @@ private:
     bool ReadSecurity();
     bool ReadPairable();
     bool ReadLocalDevices();
-    bool Send(const Write& write, const std::string& value);
-    void ReportTimeout(int stringId);
+    bool Send(const char* stem, int timeout, int timeoutText, int failureText, const std::string& value);
 };
 
 }  // namespace quarn

@@ -1,7 +1,7 @@
 #include "pages/config_file_handlers.h"
 
-#include "app/main_dlg.h"
-#include "app/messages.h"
+#include "session/device_session.h"
+#include "session/messages.h"
 #include "backup/backup.h"
 #include "backup/profile_file.h"
 #include "backup/restore.h"
@@ -20,10 +20,10 @@ namespace {
 // title loses the progress again however the sequence ends.
 class TitleProgress {
 public:
-    TitleProgress(CMainDlg& mainWindow, ui::Platform& platform) : mainWindow_(mainWindow), platform_(platform) {}
+    TitleProgress(DeviceSession& session, ui::Platform& platform) : session_(session), platform_(platform) {}
     ~TitleProgress()
     {
-        mainWindow_.SetTitleProgress({});
+        session_.SetTitleProgress({});
         platform_.KeepPainting();
     }
     TitleProgress(const TitleProgress&) = delete;
@@ -31,12 +31,12 @@ public:
 
     void Show(std::string text)
     {
-        mainWindow_.SetTitleProgress(std::move(text));
+        session_.SetTitleProgress(std::move(text));
         platform_.KeepPainting();
     }
 
 private:
-    CMainDlg& mainWindow_;
+    DeviceSession& session_;
     ui::Platform& platform_;
 };
 
@@ -57,10 +57,10 @@ std::optional<ProfileFile> ReadConfigurationFile(const std::string& path)
 }
 
 // What the window does after a restore, or after its "list" check refused it.
-void ShowRestoreOutcome(CInfoPage& page, CMainDlg& mainWindow, const RestoreResult& result)
+void ShowRestoreOutcome(CInfoPage& page, DeviceSession& session, const RestoreResult& result)
 {
     if (result.message != 0) page.MessageBox(result.message);
-    if (result.postTimeout) mainWindow.PostMessage(WM_APP_TIMEOUT);
+    if (result.postTimeout) session.PostToMainWindow(WM_APP_TIMEOUT);
     if (result.disableRestore && page.HasView()) page.GetView().Enable(CInfoPage::kRestoreButton, false);
 }
 
@@ -94,7 +94,7 @@ std::string RestoreProgressText(std::size_t step, std::string_view name)
     return ProgressText("Restore", "step", step, kRestoreSteps, name);
 }
 
-void BackUpConfiguration(CInfoPage& page, CMainDlg& mainWindow)
+void BackUpConfiguration(CInfoPage& page, DeviceSession& session)
 {
     ui::Platform& platform = page.GetPlatform();
     const std::optional<std::string> path = platform.ChooseFile(&page, BackupFileRequest());
@@ -102,8 +102,8 @@ void BackUpConfiguration(CInfoPage& page, CMainDlg& mainWindow)
 
     BackupResult result;
     {
-        TitleProgress progress(mainWindow, platform);
-        result = BackUp(mainWindow.Channel(), *path, [&progress](std::size_t section, std::string_view name) {
+        TitleProgress progress(session, platform);
+        result = BackUp(session.Channel(), *path, [&progress](std::size_t section, std::string_view name) {
             progress.Show(BackupProgressText(section, name));
         });
     }
@@ -113,14 +113,14 @@ void BackUpConfiguration(CInfoPage& page, CMainDlg& mainWindow)
     }
     // A time-out: 182, then the main window offers discovery again.
     if (result.message != 0) page.MessageBox(result.message);
-    if (result.postTimeout) mainWindow.PostMessage(WM_APP_TIMEOUT);
+    if (result.postTimeout) session.PostToMainWindow(WM_APP_TIMEOUT);
 }
 
-void RestoreConfiguration(CInfoPage& page, CMainDlg& mainWindow)
+void RestoreConfiguration(CInfoPage& page, DeviceSession& session)
 {
     RestoreResult check;
-    if (!CheckRestoreAllowed(mainWindow.Channel(), check)) {
-        ShowRestoreOutcome(page, mainWindow, check);
+    if (!CheckRestoreAllowed(session.Channel(), check)) {
+        ShowRestoreOutcome(page, session, check);
         return;
     }
 
@@ -135,12 +135,12 @@ void RestoreConfiguration(CInfoPage& page, CMainDlg& mainWindow)
 
     RestoreResult result;
     {
-        TitleProgress progress(mainWindow, platform);
-        result = ReplayProfile(mainWindow.Channel(), *file, [&progress](std::size_t step, std::string_view name) {
+        TitleProgress progress(session, platform);
+        result = ReplayProfile(session.Channel(), *file, [&progress](std::size_t step, std::string_view name) {
             progress.Show(RestoreProgressText(step, name));
         });
     }
-    ShowRestoreOutcome(page, mainWindow, result);
+    ShowRestoreOutcome(page, session, result);
 }
 
 }  // namespace quarn

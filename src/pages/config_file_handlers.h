@@ -12,7 +12,7 @@
 namespace quarn {
 
 class CInfoPage;
-class CMainDlg;
+class DeviceSession;
 
 inline constexpr const char* kConfigFileFilter = "qcf Files(*.qcf)|*.qcf|All Files(*.*)|*.*|";
 // "Failed.": a configuration file that cannot be written or read.
@@ -30,12 +30,12 @@ std::string RestoreProgressText(std::size_t step, std::string_view name);
 // Back up (1078): the save dialog (Cancel ends it), then the 19 queries into the chosen
 // file. A time-out shows 182 and posts WM_APP_TIMEOUT; a file that cannot be written
 // shows 122.
-void BackUpConfiguration(CInfoPage& page, CMainDlg& mainWindow);
+void BackUpConfiguration(CInfoPage& page, DeviceSession& session);
 
 // Restore (1079): the "list" check (185 and Restore disabled when refused), the open
 // dialog (Cancel ends it), then the file replayed. A file that cannot be read shows 122
 // and sends nothing; the replay's own outcome gives the message, the WM_APP_TIMEOUT post
 // and the disabling.
-void RestoreConfiguration(CInfoPage& page, CMainDlg& mainWindow);
+void RestoreConfiguration(CInfoPage& page, DeviceSession& session);
 
 }  // namespace quarn

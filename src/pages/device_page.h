@@ -2,18 +2,13 @@
 // A tab page of the main window: a child dialog that reads its part of the device's
 // state when its tab is clicked.
 
-#include "ui/dialog.h"
+#include "session/device_dialog.h"
 
 namespace quarn {
 
-class CMainDlg;
-
-class CDevicePage : public ui::Dialog {
+class CDevicePage : public CDeviceDlg {
 public:
-    CDevicePage(int templateId, ui::Platform& platform, CMainDlg& mainWindow)
-        : Dialog(templateId, platform), m_mainWindow(mainWindow)
-    {
-    }
+    using CDeviceDlg::CDeviceDlg;
 
     // Reads the page's state from the device.
     virtual void LoadFromDevice() {}
@@ -21,9 +16,6 @@ public:
     // Pages are children of the tab control: Enter and Escape do not end them.
     void OnOK() override {}
     void OnCancel() override {}
-
-protected:
-    CMainDlg& m_mainWindow;
 };
 
 // A page with a refresh timer (id 1) that the main window stops when the operator

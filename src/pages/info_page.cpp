@@ -1,8 +1,8 @@
 #include "pages/info_page.h"
 
-#include "app/main_dlg.h"
-#include "app/messages.h"
+#include "pages/bluetooth_page.h"
 #include "pages/config_file_handlers.h"
+#include "session/messages.h"
 #include "pages/log_file.h"
 
 namespace quarn {
@@ -33,10 +33,11 @@ int SignedCode(char c) { return static_cast<signed char>(c); }
 
 }  // namespace
 
-CInfoPage::CInfoPage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow)
+CInfoPage::CInfoPage(ui::Platform& platform, DeviceSession& session, const CBluetoothPage& bluetooth)
+    : CDevicePage(kTemplate, platform, session), m_bluetooth(bluetooth)
 {
-    m_onBackup = [this] { BackUpConfiguration(*this, m_mainWindow); };
-    m_onRestore = [this] { RestoreConfiguration(*this, m_mainWindow); };
+    m_onBackup = [this] { BackUpConfiguration(*this, m_session); };
+    m_onRestore = [this] { RestoreConfiguration(*this, m_session); };
     BindClick(kRebootButton, [this] { OnReboot(); });
     BindClick(kLogButton, [this] { OnLog(); });
     BindClick(kBackupButton, [this] {
@@ -75,8 +76,8 @@ void CInfoPage::DoDataExchange(ui::DataExchange& dx)
 // first and third characters are the two digits.
 void CInfoPage::LoadFromDevice()
 {
-    const std::string reply = m_mainWindow.SendCommand("Ver\r\n", kVerTimeout);
-    const std::string version = reply.size() > 8 ? reply.substr(8) : std::string();
+    const std::string reply = m_session.SendCommand("Ver\r\n", kVerTimeout);
+    const std::string version = CutAt(reply, 8);
     // Without both digits the firmware is taken for version 1.0.
     const bool digitsKnown = version.size() >= 3;
     const int number = digitsKnown ? LeadingNumber(std::string{version[0], version[2]}) : 10;
@@ -84,32 +85,30 @@ void CInfoPage::LoadFromDevice()
     if (number >= kFileProceduresVersion) {
         GetView().Enable(kBackupButton, true);
         GetView().Enable(kLogButton, true);
-        const std::string list = m_mainWindow.SendCommand("list\r\n", kListTimeout);
-        GetView().Enable(kRestoreButton, list.compare(0, 3, "+OK") == 0);
+        const std::string list = m_session.SendCommand("list\r\n", kListTimeout);
+        GetView().Enable(kRestoreButton, list.starts_with("+OK"));
     }
     if (reply.empty()) {
-        MessageBox(179);
-        m_mainWindow.PostMessage(WM_APP_TIMEOUT);
+        ReportTimeout(179);
         return;
     }
-    if (digitsKnown && reply.find("+OK") != std::string::npos) {
+    if (digitsKnown && ContainsOk(reply)) {
         m_strVersion = version;
-        m_mainWindow.FirmwareVersion = 256 * (SignedCode(version[0]) - '0') + ((SignedCode(version[2]) - '0') & 0xFF);
+        m_session.SetFirmwareVersion(256 * (SignedCode(version[0]) - '0') + ((SignedCode(version[2]) - '0') & 0xFF));
     } else {
         m_strVersion = "1.0";
-        m_mainWindow.FirmwareVersion = kDefaultFirmware;
+        m_session.SetFirmwareVersion(kDefaultFirmware);
     }
 
-    const CSearchDlg& record = m_mainWindow.m_searchDlg;
-    const CBluetoothPage& bluetooth = m_mainWindow.m_tabCtrl.Bluetooth();
-    m_strProductName = record.m_strProductName;
-    m_strModelCode = record.m_strModelCode;
-    m_strSerialNumber = record.m_strSerialNumber;
-    m_strIpAddress = record.m_strIpAddress;
-    m_strControlPort = record.m_strControlPort;
-    m_strMacAddress = record.m_strMacAddress;
-    m_strFriendlyName = bluetooth.NameApplied ? bluetooth.m_strName : record.m_strFriendlyName;
-    m_strBdAddress = record.m_strBdAddress;
+    const DeviceRecord record = m_session.Device();
+    m_strProductName = record.productName;
+    m_strModelCode = record.modelCode;
+    m_strSerialNumber = record.serialNumber;
+    m_strIpAddress = record.ipAddress;
+    m_strControlPort = record.controlPort;
+    m_strMacAddress = record.macAddress;
+    m_strFriendlyName = m_bluetooth.NameApplied ? m_bluetooth.m_strName : record.friendlyName;
+    m_strBdAddress = record.bdAddress;
     UpdateData(false);
 }
 
@@ -122,22 +121,12 @@ void CInfoPage::CloseRebootWaitWindow()
 
 void CInfoPage::OnReboot()
 {
-    const std::string reply = m_mainWindow.SendCommand("Reboot\r\n", 0);
-    if (reply.empty()) {
-        MessageBox(180);
-        m_mainWindow.PostMessage(WM_APP_TIMEOUT);
-        return;
-    }
-    const std::string stripped = TrimmedReply(reply);
-    if (stripped.compare(0, 3, "+OK") != 0) {
-        MessageBox(181);
-        return;
-    }
-    m_mainWindow.DeleteConnection();
+    if (!Step({"Reboot\r\n", 0, ReplyTest::TrimmedStartsWithOk, 180, 181})) return;
+    m_session.CloseConnection();
 
     ui::Platform& platform = GetPlatform();
     m_pRebootWaitDlg = std::make_unique<CRebootWaitDlg>(platform);
-    platform.CreateModeless(*m_pRebootWaitDlg, m_mainWindow, 0);
+    platform.CreateModeless(*m_pRebootWaitDlg, m_session.MainWindow(), 0);
     if (!m_pRebootWaitDlg->HasView()) {
         m_pRebootWaitDlg.reset();
         MessageBox(187);
@@ -145,46 +134,37 @@ void CInfoPage::OnReboot()
 
     platform.FrozenSleep(kRebootPause);
 
-    CControlSocket* socket = m_mainWindow.CreateConnection();
-    if (!socket) {
+    if (!m_session.CreateConnection()) {
         // Nothing more will happen: the wait window must not stay up.
         CloseRebootWaitWindow();
         MessageBox(187);
         return;
     }
-    const CSearchDlg& record = m_mainWindow.m_searchDlg;
-    const bool portValid = record.m_nControlPort > 0 && record.m_nControlPort <= 65535;
-    const auto connect = [&] {
-        return portValid && socket->Connect(record.m_strIpText, static_cast<std::uint16_t>(record.m_nControlPort));
-    };
-    if (!connect()) {
-        const std::chrono::milliseconds firstFailure = platform.Now();
-        for (;;) {
-            if (connect()) break;
-            // The attempts block the window; let the wait animation go on turning.
-            platform.KeepPainting();
-            if (platform.Now() - firstFailure >= kReconnectLimit) {
-                CloseRebootWaitWindow();
-                MessageBox(181);
-                m_mainWindow.PostMessage(WM_APP_TIMEOUT);
-                return;
-            }
+    // Attempts follow one another until one connects or 15 s have passed since the
+    // first began; each attempt may take only what is left of them (a connect to an
+    // address that drops packets would otherwise block for minutes).
+    const std::chrono::milliseconds started = platform.Now();
+    for (;;) {
+        const std::chrono::milliseconds left = kReconnectLimit - (platform.Now() - started);
+        if (left > std::chrono::milliseconds::zero() && m_session.ConnectToDevice(left)) break;
+        // The attempts block the window; let the wait animation go on turning.
+        platform.KeepPainting();
+        if (platform.Now() - started >= kReconnectLimit) {
+            CloseRebootWaitWindow();
+            ReportTimeout(181);
+            return;
         }
     }
     CloseRebootWaitWindow();
-    m_mainWindow.PostMessage(WM_APP_RELOGIN);
+    m_session.PostToMainWindow(WM_APP_RELOGIN);
 }
 
 void CInfoPage::OnLog()
 {
-    const std::string reply = m_mainWindow.SendCommand("log\r\n", kLogTimeout);
-    if (reply.empty()) {
-        MessageBox(186);
-        m_mainWindow.PostMessage(WM_APP_TIMEOUT);
-        return;
-    }
+    const std::optional<std::string> reply = Step({"log\r\n", kLogTimeout, ReplyTest::AnyAnswer, 186, 0});
+    if (!reply) return;
     const std::optional<std::string> directory = PrivateLogDirectory();
-    const std::optional<std::string> path = directory ? WriteDeviceLog(*directory, reply) : std::nullopt;
+    const std::optional<std::string> path = directory ? WriteDeviceLog(*directory, *reply) : std::nullopt;
     if (!path) {
         MessageBox(kLogWriteFailed);
         return;

@@ -12,6 +12,8 @@
 
 namespace quarn {
 
+class CBluetoothPage;
+
 class CInfoPage final : public CDevicePage {
 public:
     static constexpr int kTemplate = 141;
@@ -32,7 +34,8 @@ public:
     static constexpr std::chrono::milliseconds kRebootPause{15000};
     static constexpr std::chrono::milliseconds kReconnectLimit{15000};
 
-    CInfoPage(ui::Platform& platform, CMainDlg& mainWindow);
+    // The Bluetooth page tells the friendly name once an Apply has written it.
+    CInfoPage(ui::Platform& platform, DeviceSession& session, const CBluetoothPage& bluetooth);
     ~CInfoPage() override;
 
     std::string m_strProductName;
@@ -52,7 +55,7 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(ui::DataExchange& dx) override;
-    // Reads the firmware version (the main window's FirmwareVersion) and shows the
+    // Reads the firmware version (the session's FirmwareVersion) and shows the
     // identity of the device.
     void LoadFromDevice() override;
     // Reboots the device and connects to it again.
@@ -66,6 +69,7 @@ public:
 private:
     void CloseRebootWaitWindow();
 
+    const CBluetoothPage& m_bluetooth;
     std::unique_ptr<CRebootWaitDlg> m_pRebootWaitDlg;
 };
 

@@ -13,25 +13,25 @@ namespace quarn {
 class COpModePage final : public CDevicePage {
 public:
     static constexpr int kTemplate = 129;
-    COpModePage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow) {}
+    COpModePage(ui::Platform& platform, DeviceSession& session) : CDevicePage(kTemplate, platform, session) {}
 };
 
 class CConnectionsPage final : public CTimedPage {
 public:
     static constexpr int kTemplate = 131;
-    CConnectionsPage(ui::Platform& platform, CMainDlg& mainWindow) : CTimedPage(kTemplate, platform, mainWindow) {}
+    CConnectionsPage(ui::Platform& platform, DeviceSession& session) : CTimedPage(kTemplate, platform, session) {}
 };
 
 class CNeighborhoodsPage final : public CTimedPage {
 public:
     static constexpr int kTemplate = 154;
-    CNeighborhoodsPage(ui::Platform& platform, CMainDlg& mainWindow) : CTimedPage(kTemplate, platform, mainWindow) {}
+    CNeighborhoodsPage(ui::Platform& platform, DeviceSession& session) : CTimedPage(kTemplate, platform, session) {}
 };
 
 class CRepeaterPage final : public CDevicePage {
 public:
     static constexpr int kTemplate = 158;
-    CRepeaterPage(ui::Platform& platform, CMainDlg& mainWindow) : CDevicePage(kTemplate, platform, mainWindow) {}
+    CRepeaterPage(ui::Platform& platform, DeviceSession& session) : CDevicePage(kTemplate, platform, session) {}
 };
 
 }  // namespace quarn

@@ -2,7 +2,7 @@
 // settings, the reply cuts and mappings, the local radios list.
 #include "page_fixture.h"
 
-#include "app/messages.h"
+#include "session/messages.h"
 #include "pages/bluetooth_page.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "page_fixture.h"
 
 #include "app/login_dlg.h"
-#include "app/messages.h"
+#include "session/messages.h"
 #include "app/search_dlg.h"
 #include "backup/backup.h"
 #include "backup/profile_file.h"

@@ -2,7 +2,7 @@
 // it decides, the identity fields, the Reboot replies that end early, and the log.
 #include "page_fixture.h"
 
-#include "app/messages.h"
+#include "session/messages.h"
 #include "pages/info_page.h"
 #include "pages/log_file.h"
 
@@ -58,7 +58,7 @@ TEST_F(InfoPageTest, FileButtonsStartDisabled)
     EXPECT_FALSE(Enabled(Page::kRestoreButton));
     EXPECT_FALSE(Enabled(Page::kLogButton));
     EXPECT_TRUE(Enabled(Page::kRebootButton));
-    EXPECT_EQ(main.FirmwareVersion, 0x100);
+    EXPECT_EQ(main.FirmwareVersion(), 0x100);
 }
 
 TEST_F(InfoPageTest, VersionReplyDecidesTheVersionAndTheButtons)
@@ -71,12 +71,13 @@ TEST_F(InfoPageTest, VersionReplyDecidesTheVersionAndTheButtons)
         bool fileButtons, restore;
     };
     const Case cases[] = {
-        {"+OK Ver 2.1.0\r\n", std::nullopt, "2.1.0\r\n", 0x201, false, false},
-        {"+OK Ver 2.2.1\r\n", "+OK\r\n", "2.2.1\r\n", 0x202, true, true},
-        {"+OK Ver 3.0\r\n", "+OK\r\n", "3.0\r\n", 0x300, true, true},
-        {"+OK Ver 2.2\r\n", "-ERR connected\r\n", "2.2\r\n", 0x202, true, false},
-        {"+OK Ver 2.2\r\n", "", "2.2\r\n", 0x202, true, false},
-        {"+OK Ver 2.2\r\n", "0|x\r\n+OK\r\n", "2.2\r\n", 0x202, true, false},
+        {"+OK Ver 2.1.0\r\n", std::nullopt, "2.1.0", 0x201, false, false},
+        {"+OK Ver 2.2.1\r\n", "+OK\r\n", "2.2.1", 0x202, true, true},
+        {"+OK Ver 3.0\r\n", "+OK\r\n", "3.0", 0x300, true, true},
+        {"+OK Ver 2.2\r\n", "-ERR connected\r\n", "2.2", 0x202, true, false},
+        {"+OK Ver 2.2\r\n", "", "2.2", 0x202, true, false},
+        {"+OK Ver 2.2\r\n", "0|x\r\n+OK\r\n", "2.2", 0x202, true, false},
+        // The version shown stops at the line end.
         // Without "+OK" the firmware counts as 1.0, but its digits still decide the buttons.
         {"Version:2.3.0\r\n", "+OK\r\n", "1.0", 0x100, true, true},
         {"Version:1.9.0\r\n", std::nullopt, "1.0", 0x100, false, false},
@@ -100,7 +101,7 @@ TEST_F(InfoPageTest, VersionReplyDecidesTheVersionAndTheButtons)
             EXPECT_EQ(CommandWaits().back(), 10);
         }
         EXPECT_EQ(view.GetText(Page::kVersion), c.versionText);
-        EXPECT_EQ(main.FirmwareVersion, c.firmware);
+        EXPECT_EQ(main.FirmwareVersion(), c.firmware);
         EXPECT_EQ(Enabled(Page::kBackupButton), c.fileButtons);
         EXPECT_EQ(Enabled(Page::kLogButton), c.fileButtons);
         EXPECT_EQ(Enabled(Page::kRestoreButton), c.restore);
@@ -115,7 +116,7 @@ TEST_F(InfoPageTest, AnEarlierVersionLeavesTheButtonsAsTheyWere)
     ASSERT_TRUE(Enabled(Page::kRestoreButton));
     Answer("+OK Ver 2.1.0\r\n");
     page.LoadFromDevice();
-    EXPECT_EQ(main.FirmwareVersion, 0x201);
+    EXPECT_EQ(main.FirmwareVersion(), 0x201);
     EXPECT_TRUE(Enabled(Page::kBackupButton));
     EXPECT_TRUE(Enabled(Page::kLogButton));
     EXPECT_TRUE(Enabled(Page::kRestoreButton));
@@ -152,9 +153,9 @@ TEST_F(InfoPageTest, SilentVersionKeepsTheFieldsAndReportsTheTimeout)
     Answer("");
     platform.ExpectMessage(179);
     page.LoadFromDevice();
-    EXPECT_EQ(view.GetText(Page::kVersion), "2.1.0\r\n");
+    EXPECT_EQ(view.GetText(Page::kVersion), "2.1.0");
     EXPECT_EQ(view.GetText(Page::kSerialNumber), "VQ-0001");
-    EXPECT_EQ(main.FirmwareVersion, 0x201);
+    EXPECT_EQ(main.FirmwareVersion(), 0x201);
     EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
 }
 

@@ -4,7 +4,7 @@
 #include "page_fixture.h"
 
 #include "app/login_dlg.h"
-#include "app/messages.h"
+#include "session/messages.h"
 #include "app/search_dlg.h"
 #include "pages/info_page.h"
 #include "sim/simulator.h"

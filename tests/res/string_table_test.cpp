@@ -13,13 +13,15 @@
 namespace quarn {
 namespace {
 
-// The ids the message table must hold: 101 to 233 without 102, 159 and 201.
+// The ids the message table must hold: 101 to 233 without 102, 159 and 201, then the
+// program's own 900.
 std::vector<int> ExpectedIds()
 {
     std::vector<int> ids;
     for (int id = 101; id <= 233; ++id) {
         if (id != 102 && id != 159 && id != 201) ids.push_back(id);
     }
+    ids.push_back(900);
     return ids;
 }
 
