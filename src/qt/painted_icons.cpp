@@ -1,5 +1,9 @@
 #include "qt/painted_icons.h"
 
+#include "ui/images.h"
+
+#include <optional>
+
 #include "qt/qt_text.h"
 
 #include <QFont>
@@ -121,8 +125,70 @@ QIcon AppIcon()
     }));
 }
 
+namespace {
+
+// A square of colour inside a 1-pixel white border (all white for no colour), drawn at
+// the pixel grid so that the border stays one pixel at any size.
+QIcon SignalSquare(std::optional<QColor> fill)
+{
+    return QIcon(new PaintedIconEngine([fill](QPainter& painter, const QRectF& rect, bool disabled) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(rect, Qt::white);
+        if (fill) painter.fillRect(rect.adjusted(1, 1, -1, -1), Greyed(*fill, disabled));
+    }));
+}
+
+// A mast with two arcs on each side: a repeater that passes links on.
+QIcon RepeaterNodeIcon()
+{
+    return QIcon(new PaintedIconEngine([](QPainter& painter, const QRectF& rect, bool disabled) {
+        const QColor blue = Greyed(QColor(0x1f, 0x5f, 0xb0), disabled);
+        QPen pen(blue, qMax<qreal>(1.0, rect.width() / 12.0));
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF top(rect.center().x(), rect.top() + rect.height() * 0.3);
+        painter.drawLine(top, QPointF(rect.center().x(), rect.bottom() - rect.height() * 0.08));
+        painter.drawLine(QPointF(rect.left() + rect.width() * 0.3, rect.bottom() - rect.height() * 0.08),
+                         QPointF(rect.right() - rect.width() * 0.3, rect.bottom() - rect.height() * 0.08));
+        for (const qreal size : {0.36, 0.7}) {
+            const QRectF arc(top.x() - rect.width() * size / 2, top.y() - rect.height() * size / 2, rect.width() * size,
+                             rect.height() * size);
+            painter.drawArc(arc, -45 * 16, 90 * 16);
+            painter.drawArc(arc, 135 * 16, 90 * 16);
+        }
+        painter.setBrush(blue);
+        painter.drawEllipse(top, rect.width() * 0.07, rect.height() * 0.07);
+    }));
+}
+
+// A small handset with a screen: a Bluetooth device linked through a repeater.
+QIcon DeviceIcon()
+{
+    return QIcon(new PaintedIconEngine([](QPainter& painter, const QRectF& rect, bool disabled) {
+        const QColor body = Greyed(QColor(0x2e, 0x7d, 0x4f), disabled);
+        const QRectF handset(rect.left() + rect.width() * 0.28, rect.top() + rect.height() * 0.08, rect.width() * 0.44,
+                             rect.height() * 0.84);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(body);
+        painter.drawRoundedRect(handset, rect.width() * 0.08, rect.width() * 0.08);
+        painter.setBrush(Qt::white);
+        painter.drawRect(
+            handset.adjusted(handset.width() * 0.15, handset.height() * 0.1, -handset.width() * 0.15, -handset.height() * 0.35));
+    }));
+}
+
+}  // namespace
+
 QIcon NamedIcon(std::string_view name)
 {
+    using namespace ui::images;
+    if (name == kSignalGreen) return SignalSquare(QColor(0x00, 0xb0, 0x40));
+    if (name == kSignalYellow) return SignalSquare(QColor(0xf0, 0xc0, 0x00));
+    if (name == kSignalRed) return SignalSquare(QColor(0xe0, 0x20, 0x20));
+    if (name == kSignalNone) return SignalSquare(std::nullopt);
+    if (name == kRepeaterNode) return RepeaterNodeIcon();
+    if (name == kDevice) return DeviceIcon();
     const QColor color = NamedIconColor(name);
     const QString text = FromBytes(name).trimmed();
     const QString letter = text.isEmpty() ? QStringLiteral("?") : text.left(1).toUpper();

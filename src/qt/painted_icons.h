@@ -13,8 +13,9 @@ namespace quarn::qt {
 // The application's icon: a blue tile with a white "Q" and a signal arc.
 QIcon AppIcon();
 
-// The image that stands for a name: a rounded tile in a colour chosen from the name,
-// with the name's first letter. The same name always gives the same picture.
+// The image that stands for a name: the picture of each name in ui/images.h, else a
+// rounded tile in a colour chosen from the name with the name's first letter. The same
+// name always gives the same picture.
 QIcon NamedIcon(std::string_view name);
 
 // The tile colour NamedIcon uses for a name.

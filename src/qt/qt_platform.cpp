@@ -267,15 +267,28 @@ int QtPlatform::MessageBox(ui::Dialog* owner, int stringId, ui::MessageButtons b
     return MessageBoxText(owner, String(stringId), buttons);
 }
 
-int QtPlatform::MessageBoxText(ui::Dialog* owner, std::string_view text, ui::MessageButtons buttons)
+namespace {
+
+// A warning sign unless the box asks a question, or the sign the caller chose.
+QMessageBox::Icon BoxIcon(const ui::MessageBoxLook& look)
 {
-    // As the platform's message boxes of the framework: a warning sign unless the box
-    // asks a question.
-    const bool question = buttons == ui::MessageButtons::YesNo;
-    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Warning, MessageCaption(), DisplayText(text),
-                    QMessageBox::NoButton, OwnerWindow(owner));
+    switch (look.icon) {
+    case ui::MessageIcon::Exclamation: return QMessageBox::Warning;
+    case ui::MessageIcon::Question: return QMessageBox::Question;
+    case ui::MessageIcon::Information: return QMessageBox::Information;
+    case ui::MessageIcon::Default: break;
+    }
+    return look.buttons == ui::MessageButtons::YesNo ? QMessageBox::Question : QMessageBox::Warning;
+}
+
+}  // namespace
+
+int QtPlatform::MessageBoxText(ui::Dialog* owner, std::string_view text, const ui::MessageBoxLook& look)
+{
+    const QString caption = look.caption.empty() ? MessageCaption() : DisplayText(look.caption);
+    QMessageBox box(BoxIcon(look), caption, DisplayText(text), QMessageBox::NoButton, OwnerWindow(owner));
     box.setTextFormat(Qt::PlainText);
-    switch (buttons) {
+    switch (look.buttons) {
     case ui::MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case ui::MessageButtons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -58,7 +58,8 @@ public:
     // --- Platform ------------------------------------------------------------------------
     Language GetLanguage() const override { return language_; }
     int MessageBox(ui::Dialog* owner, int stringId, ui::MessageButtons buttons = ui::MessageButtons::Ok) override;
-    int MessageBoxText(ui::Dialog* owner, std::string_view text, ui::MessageButtons buttons = ui::MessageButtons::Ok) override;
+    using ui::Platform::MessageBoxText;
+    int MessageBoxText(ui::Dialog* owner, std::string_view text, const ui::MessageBoxLook& look) override;
     int RunModal(ui::Dialog& dialog, ui::Dialog* owner) override;
     void CreateModeless(ui::Dialog& dialog, ui::Dialog& parent, int hostId) override;
     void DestroyModeless(ui::Dialog& dialog) override;

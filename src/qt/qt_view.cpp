@@ -968,6 +968,12 @@ std::string QtView::GetText(int id) const
 void QtView::SetText(int id, std::string_view text)
 {
     Control& control = At(id);
+    SetTextQuietly(control, text);
+    if (control.source->kind == ControlKind::Edit) Raise(id, Notification::EditChange);
+}
+
+void QtView::SetTextQuietly(Control& control, std::string_view text)
+{
     Suppress quiet(*this);
     switch (control.source->kind) {
     case ControlKind::Static:
@@ -1135,6 +1141,21 @@ void QtView::SetSelection(int id, int start, int end)
     start = std::min(start, length);
     if (start > end) std::swap(start, end);
     control.line->setSelection(start, end - start);
+}
+
+bool QtView::IsReadOnly(int id) const { return OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit}, "IsReadOnly").readOnly; }
+
+std::pair<int, int> QtView::Selection(int id) const
+{
+    const Control& control = OfKinds(id, {ControlKind::Edit, ControlKind::MaskedEdit, ControlKind::Combo}, "Selection");
+    if (control.plain) {
+        const QTextCursor cursor = control.plain->textCursor();
+        return {cursor.selectionStart(), cursor.selectionEnd()};
+    }
+    if (!control.line) return {0, 0};
+    if (!control.line->hasSelectedText()) return {control.line->cursorPosition(), control.line->cursorPosition()};
+    const int start = control.line->selectionStart();
+    return {start, start + control.line->selectionLength()};
 }
 
 void QtView::ScrollToEnd(int id)
@@ -1314,6 +1335,17 @@ bool QtView::ListDeleteAll(int id)
     return true;
 }
 
+bool QtView::ListDeleteItem(int id, int row)
+{
+    Control& control = OfKinds(id, {ControlKind::ListView}, "ListDeleteItem");
+    if (row < 0 || row >= static_cast<int>(control.rows.size())) return false;
+    Suppress quiet(*this);
+    control.rows.erase(control.rows.begin() + row);
+    control.table->removeRow(row);
+    control.table->clearSelection();
+    return true;
+}
+
 int QtView::ListInsertItem(int id, int row, std::string_view text, int image)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListInsertItem");
@@ -1433,7 +1465,7 @@ void QtView::TreeDeleteAll(int id)
     control.treeSelected = 0;
 }
 
-ui::TreeItem QtView::TreeInsert(int id, ui::TreeItem parent, std::string_view text, int image)
+ui::TreeItem QtView::TreeInsert(int id, ui::TreeItem parent, std::string_view text, int image, ui::TreePlace place)
 {
     Control& control = OfKinds(id, {ControlKind::TreeView}, "TreeInsert");
     QTreeWidgetItem* parentItem = nullptr;
@@ -1444,7 +1476,14 @@ ui::TreeItem QtView::TreeInsert(int id, ui::TreeItem parent, std::string_view te
     }
     Suppress quiet(*this);
     const int handle = control.nextHandle++;
-    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(control.tree);
+    auto* item = new QTreeWidgetItem();
+    if (place == ui::TreePlace::First) {
+        if (parentItem) parentItem->insertChild(0, item);
+        else control.tree->insertTopLevelItem(0, item);
+    } else {
+        if (parentItem) parentItem->addChild(item);
+        else control.tree->addTopLevelItem(item);
+    }
     item->setText(0, FromBytes(text));
     item->setData(0, kHandleRole, handle);
     item->setData(0, kBytesRole, AsByteArray(text));
@@ -1499,6 +1538,13 @@ std::vector<ui::TreeItem> QtView::TreeChildren(int id, ui::TreeItem parent) cons
         children.push_back(ui::TreeItem{found->second->child(i)->data(0, kHandleRole).toInt()});
     }
     return children;
+}
+
+int QtView::TreeItemImage(int id, ui::TreeItem item) const
+{
+    const Control& control = OfKinds(id, {ControlKind::TreeView}, "TreeItemImage");
+    const auto found = control.treeItems.find(item.handle);
+    return found == control.treeItems.end() ? -1 : found->second->data(0, kImageRole).toInt();
 }
 
 std::string QtView::TreeText(int id, ui::TreeItem item) const
@@ -1608,7 +1654,9 @@ void QtView::SpinSetBuddy(int id, int buddyId)
 
 void QtView::WriteBuddy(Control& spin)
 {
-    if ((spin.source->style & ui::kSetBuddyInt) != 0 && spin.buddy != 0) SetText(spin.buddy, std::to_string(spin.position));
+    // The spin writes its buddy itself: no edit-change notification.
+    if ((spin.source->style & ui::kSetBuddyInt) != 0 && spin.buddy != 0)
+        SetTextQuietly(At(spin.buddy), std::to_string(spin.position));
 }
 
 void QtView::SpinStep(Control& spin, int direction)

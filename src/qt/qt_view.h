@@ -133,6 +133,8 @@ public:
     void SetLimitText(int id, int maxLength) override;
     void SetSelection(int id, int start, int end) override;
     void ScrollToEnd(int id) override;
+    bool IsReadOnly(int id) const override;
+    std::pair<int, int> Selection(int id) const override;
 
     void MaskedEditSetMask(int id, std::string_view mask) override;
     void MaskedEditSetPlaceholder(int id, char placeholder) override;
@@ -154,6 +156,7 @@ public:
     void ListSetFont(int id, std::string_view faceName, double pointSize) override;
     void ListSetImages(int id, std::vector<std::string> imageNames) override;
     bool ListDeleteAll(int id) override;
+    bool ListDeleteItem(int id, int row) override;
     int ListInsertItem(int id, int row, std::string_view text, int image = -1) override;
     void ListSetItemText(int id, int row, int column, std::string_view text) override;
     void ListSetItemImage(int id, int row, int image) override;
@@ -164,11 +167,13 @@ public:
     void ListSelect(int id, int row) override;
 
     void TreeDeleteAll(int id) override;
-    ui::TreeItem TreeInsert(int id, ui::TreeItem parent, std::string_view text, int image = -1) override;
+    ui::TreeItem TreeInsert(int id, ui::TreeItem parent, std::string_view text, int image = -1,
+                            ui::TreePlace place = ui::TreePlace::Last) override;
     void TreeExpand(int id, ui::TreeItem item) override;
     void TreeSetImages(int id, std::vector<std::string> imageNames) override;
     std::vector<ui::TreeItem> TreeChildren(int id, ui::TreeItem parent) const override;
     std::string TreeText(int id, ui::TreeItem item) const override;
+    int TreeItemImage(int id, ui::TreeItem item) const override;
 
     void TabInsert(int id, int index, std::string_view caption) override;
     int TabCount(int id) const override;
@@ -253,6 +258,7 @@ private:
 
     void Build();
     void BuildControl(Control& control);
+    void SetTextQuietly(Control& control, std::string_view text);
     void LinkControls();
     void PlaceSpin(Control& spin);
     void InstallFilters(QWidget* widget);

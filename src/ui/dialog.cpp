@@ -1,5 +1,7 @@
 #include "ui/dialog.h"
 
+#include "ui/control_rules.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -90,6 +92,25 @@ void DataExchange::ComboText(int id, std::string& text)
     if (failed_) return;
     if (saving_) text = view_.GetText(id);
     else view_.SetText(id, text);
+}
+
+void DataExchange::ComboSelectText(int id, std::string& text)
+{
+    if (failed_) return;
+    if (saving_) {
+        text = view_.GetText(id);
+        return;
+    }
+    const int count = view_.ComboCount(id);
+    for (int i = 0; i < count; ++i) {
+        const std::string item = view_.ComboItem(id, i);
+        if (item.size() >= text.size() && !LessNoCase(item.substr(0, text.size()), text) &&
+            !LessNoCase(text, item.substr(0, text.size()))) {
+            view_.ComboSetCurSel(id, i);
+            return;
+        }
+    }
+    view_.SetText(id, text);
 }
 
 void Dialog::AttachView(View* view)

@@ -31,6 +31,9 @@ public:
     void Radio(int firstId, int& index);
     void ComboIndex(int id, int& index);
     void ComboText(int id, std::string& text);
+    // Loading selects the first item that begins with text, ignoring case, and sets the
+    // text itself when none does; saving reads the combo's text.
+    void ComboSelectText(int id, std::string& text);
 
 private:
     View& view_;

@@ -294,6 +294,7 @@ void MemoryView::SetText(int id, std::string_view text)
     default:
         control.text = text;
         control.selectionStart = control.selectionEnd = 0;
+        if (control.source->kind == ControlKind::Edit) Notify(id, Notification::EditChange);
         break;
     }
 }
@@ -471,6 +472,15 @@ bool MemoryView::ListDeleteAll(int id)
     return true;
 }
 
+bool MemoryView::ListDeleteItem(int id, int row)
+{
+    Control& control = Of(id, ControlKind::ListView, "ListDeleteItem");
+    if (row < 0 || row >= static_cast<int>(control.rows.size())) return false;
+    control.rows.erase(control.rows.begin() + row);
+    for (ListRow& rest : control.rows) rest.selected = false;
+    return true;
+}
+
 int MemoryView::ListInsertItem(int id, int row, std::string_view text, int image)
 {
     Control& control = Of(id, ControlKind::ListView, "ListInsertItem");
@@ -555,13 +565,14 @@ void MemoryView::TreeDeleteAll(int id)
     control.treeSelected = 0;
 }
 
-TreeItem MemoryView::TreeInsert(int id, TreeItem parent, std::string_view text, int image)
+TreeItem MemoryView::TreeInsert(int id, TreeItem parent, std::string_view text, int image, TreePlace place)
 {
     Control& control = Of(id, ControlKind::TreeView, "TreeInsert");
     const auto parentNode = control.nodes.find(parent.handle);
     if (parentNode == control.nodes.end()) return TreeItem{};
     const int handle = control.nextHandle++;
-    parentNode->second.children.push_back(handle);
+    std::vector<int>& siblings = parentNode->second.children;
+    siblings.insert(place == TreePlace::First ? siblings.begin() : siblings.end(), handle);
     control.nodes[handle] = TreeNode{parent.handle, std::string(text), image, false, {}};
     return TreeItem{handle};
 }
@@ -597,9 +608,9 @@ std::string MemoryView::TreeText(int id, TreeItem item) const
     return node == control.nodes.end() || item.handle == 0 ? std::string() : node->second.text;
 }
 
-int MemoryView::TreeImage(int id, TreeItem item) const
+int MemoryView::TreeItemImage(int id, TreeItem item) const
 {
-    const Control& control = Of(id, ControlKind::TreeView, "TreeImage");
+    const Control& control = Of(id, ControlKind::TreeView, "TreeItemImage");
     const auto node = control.nodes.find(item.handle);
     return node == control.nodes.end() || item.handle == 0 ? -1 : node->second.image;
 }
@@ -696,7 +707,11 @@ int MemoryView::SpinBuddy(int id) const { return Of(id, ControlKind::Spin, "Spin
 
 void MemoryView::WriteBuddy(const Control& spin)
 {
-    if ((spin.source->style & kSetBuddyInt) != 0 && spin.buddy != 0) SetText(spin.buddy, std::to_string(spin.position));
+    // The spin writes its buddy itself: no edit-change notification, as for the widgets.
+    if ((spin.source->style & kSetBuddyInt) == 0 || spin.buddy == 0) return;
+    Control& buddy = At(spin.buddy);
+    buddy.text = std::to_string(spin.position);
+    buddy.selectionStart = buddy.selectionEnd = 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -112,6 +112,7 @@ public:
     void ListSetFont(int id, std::string_view faceName, double pointSize) override;
     void ListSetImages(int id, std::vector<std::string> imageNames) override;
     bool ListDeleteAll(int id) override;
+    bool ListDeleteItem(int id, int row) override;
     int ListInsertItem(int id, int row, std::string_view text, int image = -1) override;
     void ListSetItemText(int id, int row, int column, std::string_view text) override;
     void ListSetItemImage(int id, int row, int image) override;
@@ -122,7 +123,8 @@ public:
     void ListSelect(int id, int row) override;
 
     void TreeDeleteAll(int id) override;
-    TreeItem TreeInsert(int id, TreeItem parent, std::string_view text, int image = -1) override;
+    TreeItem TreeInsert(int id, TreeItem parent, std::string_view text, int image = -1,
+                        TreePlace place = TreePlace::Last) override;
     void TreeExpand(int id, TreeItem item) override;
     void TreeSetImages(int id, std::vector<std::string> imageNames) override;
     std::vector<TreeItem> TreeChildren(int id, TreeItem parent) const override;
@@ -149,9 +151,9 @@ public:
 
     // State that the View interface does not read back, for tests.
     ControlKind KindOf(int id) const;
-    bool IsReadOnly(int id) const;
-    int LimitText(int id) const;                  // 0 = no limit
-    std::pair<int, int> Selection(int id) const;  // start and end of an edit's selection
+    bool IsReadOnly(int id) const override;
+    int LimitText(int id) const;  // 0 = no limit
+    std::pair<int, int> Selection(int id) const override;
     std::vector<std::string> ComboItems(int id) const;
     Align ListColumnAlign(int id, int column) const;
     bool ListFullRowSelect(int id) const;
@@ -159,7 +161,7 @@ public:
     bool ListGridLines(int id) const;
     std::vector<std::string> ListImages(int id) const;
     std::vector<std::string> TreeImages(int id) const;
-    int TreeImage(int id, TreeItem item) const;  // -1 for none or a bad item
+    int TreeItemImage(int id, TreeItem item) const override;
     bool TreeExpanded(int id, TreeItem item) const;
     TreeItem TreeSelected(int id) const;
     std::pair<int, int> SpinRange(int id) const;  // lowest, highest

@@ -26,6 +26,16 @@ class Dialog;
 enum DialogResult { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 enum class MessageButtons { Ok, YesNo, OkCancel };
+// The sign a message box shows: Default is a warning, or a question mark for Yes/No.
+enum class MessageIcon { Default, Exclamation, Question, Information };
+
+// How a message box with a built text looks: its buttons, its caption ("" for the
+// program's) and its sign.
+struct MessageBoxLook {
+    MessageButtons buttons = MessageButtons::Ok;
+    std::string caption;
+    MessageIcon icon = MessageIcon::Default;
+};
 
 // Window messages that are posted to dialogs.
 enum WindowMessage {
@@ -55,7 +65,11 @@ public:
 
     // Message boxes: by string id, or a text built by the caller. Return a DialogResult.
     virtual int MessageBox(Dialog* owner, int stringId, MessageButtons buttons = MessageButtons::Ok) = 0;
-    virtual int MessageBoxText(Dialog* owner, std::string_view text, MessageButtons buttons = MessageButtons::Ok) = 0;
+    int MessageBoxText(Dialog* owner, std::string_view text, MessageButtons buttons = MessageButtons::Ok)
+    {
+        return MessageBoxText(owner, text, MessageBoxLook{buttons, {}, MessageIcon::Default});
+    }
+    virtual int MessageBoxText(Dialog* owner, std::string_view text, const MessageBoxLook& look) = 0;
 
     // Creates the dialog's view from its template, initialises it and runs it until
     // EndDialog; returns the result given to EndDialog.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quarn::ui {
@@ -58,6 +59,9 @@ public:
 
 enum class Align { Left, Center, Right };
 
+// Where a new tree item goes among its siblings.
+enum class TreePlace { Last, First };
+
 struct TreeItem {
     int handle = 0;  // 0 = none / the root
     bool operator==(const TreeItem&) const = default;
@@ -102,6 +106,8 @@ public:
 
     // Any control
     virtual std::string GetText(int id) const = 0;
+    // A text set on an edit raises EditChange, as when the person types it (dialogs that
+    // enable buttons by the edits' contents rely on it); other kinds raise nothing.
     virtual void SetText(int id, std::string_view text) = 0;
     virtual void Enable(int id, bool enabled) = 0;
     virtual bool IsEnabled(int id) const = 0;
@@ -116,8 +122,10 @@ public:
 
     // Edits
     virtual void SetReadOnly(int id, bool readOnly) = 0;
+    virtual bool IsReadOnly(int id) const = 0;
     virtual void SetLimitText(int id, int maxLength) = 0;
     virtual void SetSelection(int id, int start, int end) = 0;  // -1 end = to the end
+    virtual std::pair<int, int> Selection(int id) const = 0;    // start and end; the caret twice when none
     virtual void ScrollToEnd(int id) = 0;
 
     // Masked edits (COXMaskedEdit). Their text (GetText) is the window text: every
@@ -152,6 +160,8 @@ public:
     virtual void ListSetFont(int id, std::string_view faceName, double pointSize) = 0;
     virtual void ListSetImages(int id, std::vector<std::string> imageNames) = 0;
     virtual bool ListDeleteAll(int id) = 0;
+    // Deletes one row; afterwards no row is selected. False for a row that is not there.
+    virtual bool ListDeleteItem(int id, int row) = 0;
     virtual int ListInsertItem(int id, int row, std::string_view text, int image = -1) = 0;
     virtual void ListSetItemText(int id, int row, int column, std::string_view text) = 0;
     virtual void ListSetItemImage(int id, int row, int image) = 0;
@@ -163,11 +173,13 @@ public:
 
     // Tree views
     virtual void TreeDeleteAll(int id) = 0;
-    virtual TreeItem TreeInsert(int id, TreeItem parent, std::string_view text, int image = -1) = 0;
+    virtual TreeItem TreeInsert(int id, TreeItem parent, std::string_view text, int image = -1,
+                                TreePlace place = TreePlace::Last) = 0;
     virtual void TreeExpand(int id, TreeItem item) = 0;
     virtual void TreeSetImages(int id, std::vector<std::string> imageNames) = 0;
     virtual std::vector<TreeItem> TreeChildren(int id, TreeItem parent) const = 0;
     virtual std::string TreeText(int id, TreeItem item) const = 0;
+    virtual int TreeItemImage(int id, TreeItem item) const = 0;  // -1 for none or a bad item
 
     // Tab controls
     virtual void TabInsert(int id, int index, std::string_view caption) = 0;

@@ -4,6 +4,7 @@
 #include "app/main_dlg.h"
 #include "app/search_dlg.h"
 #include "scripted_platform.h"
+#include "sim_devices.h"
 #include "sim/simulator.h"
 
 #include "../net/discovery_reply_builder.h"
@@ -27,21 +28,7 @@ using ui::MemoryView;
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (int i = 0; i < 2; ++i) {
-            sim::DeviceConfig device;
-            device.ipAddress = "127.0.0." + std::to_string(2 + i);
-            device.friendlyName = "Quarn-Lab-" + std::to_string(1 + i);
-            device.serialNumber = "VQ-000" + std::to_string(1 + i);
-            device.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, static_cast<std::uint8_t>(0x5E + i)};
-            device.bdAddress = {0x00, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(0x55 + i)};
-            device.password = "s3cret";
-            simulator.AddDevice(device);
-        }
-        simulator.Start();
-        main.m_searchDlg.SetBroadcastDestination("127.255.255.255", simulator.DiscoveryPort());
-    }
+    void SetUp() override { main.m_searchDlg.SetBroadcastDestination("127.255.255.255", simulator.DiscoveryPort()); }
 
     // A login dialog answered with this password (OK) or cancelled.
     ScriptedPlatform::ModalAct Login(std::string password, bool ok = true)
@@ -69,7 +56,8 @@ protected:
     std::string Port(int device) const { return std::to_string(simulator.ControlPort(device)); }
 
     ScriptedPlatform platform;
-    sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
+    testing::SimulatedDevices devices{2, 2};
+    sim::Simulator& simulator = devices.simulator;
     CMainDlg main{platform};
 };
 

@@ -2,7 +2,7 @@
 #include "backup/backup.h"
 
 #include "backup/backup_fixture.h"
-#include "net/scripted_connection.h"
+#include "support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "net/command_channel.h"
-#include "scripted_connection.h"
+#include "support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 

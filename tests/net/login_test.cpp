@@ -1,5 +1,5 @@
 #include "net/login.h"
-#include "scripted_connection.h"
+#include "support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 

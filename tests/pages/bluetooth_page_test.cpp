@@ -1,6 +1,6 @@
 // The Bluetooth page against a scripted device: loading, refreshing and applying the
 // settings, the reply cuts and mappings, the local radios list.
-#include "page_fixture.h"
+#include "dialog_fixture.h"
 
 #include "session/messages.h"
 #include "pages/bluetooth_page.h"
@@ -11,12 +11,12 @@ namespace quarn {
 namespace {
 
 using Page = CBluetoothPage;
-using testing::PageTest;
+using testing::DeviceDialogTest;
 
 const std::vector<std::string> kLoadCommands = {"BTName\r\n", "Maxdt\r\n", "Linkto\r\n", "Scan\r\n",
                                                 "Secu\r\n",   "Pair\r\n",  "Stat\r\n"};
 
-class BluetoothPageTest : public PageTest {
+class BluetoothPageTest : public DeviceDialogTest {
 protected:
     BluetoothPageTest() : page(main.m_tabCtrl.Bluetooth()), view(Realise(page)) {}
 

@@ -2,7 +2,7 @@
 // simulated device on loopback: the file dialogs, the progress in the title, the
 // messages, and what reaches the device.
 #include "connect_script.h"
-#include "page_fixture.h"
+#include "dialog_fixture.h"
 
 #include "app/login_dlg.h"
 #include "session/messages.h"
@@ -28,7 +28,7 @@ namespace quarn {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PagePlatform;
+using testing::DialogPlatform;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -39,7 +39,7 @@ std::string ReadFile(const fs::path& path)
 }
 
 // Records the main window's title each time a long sequence lets the windows repaint.
-class TitlePlatform : public PagePlatform {
+class TitlePlatform : public DialogPlatform {
 public:
     void KeepPainting() override { titles.push_back(mainWindow && mainWindow->HasView() ? mainWindow->GetView().Caption() : ""); }
 

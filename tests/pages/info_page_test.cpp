@@ -1,6 +1,6 @@
 // The Information page against a scripted device: the version reading and the buttons
 // it decides, the identity fields, the Reboot replies that end early, and the log.
-#include "page_fixture.h"
+#include "dialog_fixture.h"
 
 #include "session/messages.h"
 #include "pages/info_page.h"
@@ -21,7 +21,7 @@ namespace quarn {
 namespace {
 
 using Page = CInfoPage;
-using testing::PageTest;
+using testing::DeviceDialogTest;
 
 std::string ReadFile(const std::string& path)
 {
@@ -31,7 +31,7 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-class InfoPageTest : public PageTest {
+class InfoPageTest : public DeviceDialogTest {
 protected:
     InfoPageTest() : page(main.m_tabCtrl.Info()), view(Realise(page))
     {

@@ -1,7 +1,8 @@
 // The reboot against a simulated device on loopback: the wait window through the frozen
 // wait, the reconnection by the clock, and the login that follows.
 #include "connect_script.h"
-#include "page_fixture.h"
+#include "dialog_fixture.h"
+#include "sim_devices.h"
 
 #include "app/login_dlg.h"
 #include "session/messages.h"
@@ -16,18 +17,12 @@
 namespace quarn {
 namespace {
 
-using testing::PagePlatform;
+using testing::DialogPlatform;
 
 class RebootTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sim::DeviceConfig device;
-        device.ipAddress = "127.0.0.44";
-        device.friendlyName = "Quarn-Reboot";
-        device.password = "s3cret";
-        simulator.AddDevice(device);
-        simulator.Start();
         main.m_searchDlg.SetBroadcastDestination("127.255.255.255", simulator.DiscoveryPort());
 
         // The operator types the device's address and logs in.
@@ -51,8 +46,9 @@ protected:
         return std::count(received.begin(), received.end(), command);
     }
 
-    PagePlatform platform;
-    sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
+    DialogPlatform platform;
+    testing::SimulatedDevices devices{1, 44, "Quarn-Reboot"};
+    sim::Simulator& simulator = devices.simulator;
     CMainDlg main{platform};
 };
 
@@ -60,7 +56,7 @@ TEST_F(RebootTest, TheDeviceComesBackAndTheWindowLogsInAgain)
 {
     CInfoPage& page = main.m_tabCtrl.Info();
     SetPause(300);
-    platform.clock = PagePlatform::Clock::PlusRealTime;
+    platform.clock = DialogPlatform::Clock::PlusRealTime;
     bool waitWindowShown = false;
     platform.onSleep = [&] {
         const CRebootWaitDlg* wait = page.RebootWaitWindow();
@@ -88,7 +84,7 @@ TEST_F(RebootTest, ADeviceThatNeverReturnsIsGivenUpAfterFifteenSeconds)
 {
     CInfoPage& page = main.m_tabCtrl.Info();
     SetPause(60000);
-    platform.clock = PagePlatform::Clock::StepPerReading;
+    platform.clock = DialogPlatform::Clock::StepPerReading;
     platform.step = std::chrono::milliseconds(1000);
     platform.ExpectMessage(181);
     platform.ViewOf(page).Click(CInfoPage::kRebootButton);

@@ -1,17 +1,12 @@
 #include "qt_test_support.h"
 
+#include "support/control_rows.h"
+
 namespace quarn::qt::testing {
 
 ui::ControlTemplate Control(int id, ui::ControlKind kind, ui::Rect rect, const char* text, std::uint32_t style, int maxLength)
 {
-    ui::ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.rect = rect;
-    control.text = ui::Bilingual{text, text};
-    control.style = style;
-    control.maxLength = maxLength;
-    return control;
+    return quarn::testing::ControlRow(id, kind, text, style, maxLength, rect, text);
 }
 
 ui::DialogTemplate TestTemplate()

@@ -129,10 +129,11 @@ TEST_F(QtViewTest, ButtonsRaiseClickedAndOkAndCancelGoToTheirHandlers)
     EXPECT_EQ(recorder_.ActionsOf(kSearch).size(), 1u) << "a disabled button takes no click";
 }
 
-TEST_F(QtViewTest, TypingRaisesEditChangeButSettingTheTextDoesNot)
+TEST_F(QtViewTest, TypingAndSettingTheTextRaiseEditChange)
 {
     view().SetText(kUser, "adm");
-    EXPECT_TRUE(recorder_.notes.empty());
+    ASSERT_EQ(recorder_.Of(Notification::EditChange).size(), 1u);
+    recorder_.notes.clear();
 
     auto* edit = Find<QLineEdit>(view(), kUser);
     edit->setFocus();
@@ -491,7 +492,7 @@ TEST_F(QtViewTest, ConsoleShowsLinesAndKeepsEveryByte)
 
     view().SetText(kConsole, "");
     EXPECT_TRUE(console->toPlainText().isEmpty());
-    EXPECT_TRUE(recorder_.notes.empty());
+    EXPECT_EQ(recorder_.notes.size(), recorder_.Of(Notification::EditChange).size()) << "only the texts set raise";
 }
 
 TEST_F(QtViewTest, CombosReportTheUsersChoiceAndTyping)

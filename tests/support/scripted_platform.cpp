@@ -107,6 +107,38 @@ void ScriptedPlatform::VerifyAllMet()
     }
 }
 
+void ScriptedPlatform::ExpectDuring(const std::string& description, std::vector<Raised> raised, const std::function<void()>& act)
+{
+    if (!script_.empty()) ADD_FAILURE() << "ScriptedPlatform: \"" << description << "\" begins with expectations left over";
+    for (Raised& one : raised) {
+        Expectation expectation{};
+        switch (one.kind) {
+        case Raised::Kind::Message: expectation.kind = Kind::Message; break;
+        case Raised::Kind::MessageText: expectation.kind = Kind::MessageText; break;
+        case Raised::Kind::Modal: expectation.kind = Kind::Modal; break;
+        case Raised::Kind::File: expectation.kind = Kind::File; break;
+        }
+        expectation.number = one.number;
+        expectation.text = std::move(one.text);
+        expectation.answer = one.answer;
+        expectation.act = std::move(one.act);
+        expectation.path = std::move(one.path);
+        expectation.during = description;
+        script_.push_back(std::move(expectation));
+    }
+    const std::size_t messagesBefore = messages_.size();
+    step_ = description;
+    act();
+    step_.clear();
+    while (!script_.empty() && script_.front().during == description) {
+        ADD_FAILURE() << "ScriptedPlatform: \"" << description << "\" expected " << Describe(script_.front())
+                      << ", which never came (" << messages_.size() - messagesBefore << " message boxes came)";
+        script_.pop_front();
+    }
+}
+
+std::string ScriptedPlatform::StepName() const { return step_.empty() ? std::string() : " during \"" + step_ + "\""; }
+
 std::string ScriptedPlatform::Describe(const Expectation& expectation) const
 {
     switch (expectation.kind) {
@@ -130,7 +162,7 @@ std::optional<ScriptedPlatform::Expectation> ScriptedPlatform::Take(Kind kind, i
                                                                     const std::string& what)
 {
     if (script_.empty()) {
-        ADD_FAILURE() << "ScriptedPlatform: unexpected " << what << "; the script expects nothing more";
+        ADD_FAILURE() << "ScriptedPlatform: unexpected " << what << StepName() << "; the script expects nothing more";
         return std::nullopt;
     }
     const Expectation& next = script_.front();
@@ -138,7 +170,8 @@ std::optional<ScriptedPlatform::Expectation> ScriptedPlatform::Take(Kind kind, i
     if (matches && (kind == Kind::Message || kind == Kind::Modal)) matches = next.number == number;
     if (matches && kind == Kind::MessageText) matches = next.text == text;
     if (!matches) {
-        ADD_FAILURE() << "ScriptedPlatform: unexpected " << what << "; the script expects " << Describe(next) << " next";
+        ADD_FAILURE() << "ScriptedPlatform: unexpected " << what << StepName() << "; the script expects " << Describe(next)
+                      << " next";
         return std::nullopt;
     }
     Expectation taken = std::move(script_.front());
@@ -151,16 +184,17 @@ std::optional<ScriptedPlatform::Expectation> ScriptedPlatform::Take(Kind kind, i
 
 int ScriptedPlatform::MessageBox(ui::Dialog* owner, int stringId, ui::MessageButtons buttons)
 {
-    return AnswerMessage(owner, stringId, LoadString(stringId, language_), buttons);
+    return AnswerMessage(owner, stringId, LoadString(stringId, language_), ui::MessageBoxLook{buttons, {}, {}});
 }
 
-int ScriptedPlatform::MessageBoxText(ui::Dialog* owner, std::string_view text, ui::MessageButtons buttons)
+int ScriptedPlatform::MessageBoxText(ui::Dialog* owner, std::string_view text, const ui::MessageBoxLook& look)
 {
-    return AnswerMessage(owner, 0, std::string(text), buttons);
+    return AnswerMessage(owner, 0, std::string(text), look);
 }
 
-int ScriptedPlatform::AnswerMessage(ui::Dialog* owner, int stringId, std::string text, ui::MessageButtons buttons)
+int ScriptedPlatform::AnswerMessage(ui::Dialog* owner, int stringId, std::string text, const ui::MessageBoxLook& look)
 {
+    const ui::MessageButtons buttons = look.buttons;
     const Kind kind = stringId != 0 ? Kind::Message : Kind::MessageText;
     std::string what = "message box ";
     if (stringId != 0) what += std::to_string(stringId) + " ";
@@ -173,7 +207,7 @@ int ScriptedPlatform::AnswerMessage(ui::Dialog* owner, int stringId, std::string
             ADD_FAILURE() << "ScriptedPlatform: the script answers " << answer << " to " << what << ", which has no such button";
         }
     }
-    messages_.push_back(MessageRecord{stringId, std::move(text), buttons, answer, owner});
+    messages_.push_back(MessageRecord{stringId, std::move(text), buttons, answer, owner, look.caption, look.icon});
     return answer;
 }
 

@@ -69,6 +69,27 @@ public:
     ScriptedPlatform& ExpectPopupMenu(int chosenCommand);
     // Fails the test for every expectation that never came, and forgets them.
     void VerifyAllMet();
+
+    // What an action must raise, for ExpectDuring.
+    struct Raised {
+        enum class Kind { Message, MessageText, Modal, File } kind;
+        int number = 0;  // string id or template id
+        std::string text;
+        int answer = ui::kIdOk;
+        ModalAct act;
+        std::optional<std::string> path;
+    };
+    static Raised Message(int stringId, int answer = ui::kIdOk) { return {Raised::Kind::Message, stringId, {}, answer, {}, {}}; }
+    static Raised MessageText(std::string text, int answer = ui::kIdOk)
+    {
+        return {Raised::Kind::MessageText, 0, std::move(text), answer, {}, {}};
+    }
+    static Raised Modal(int templateId, ModalAct act) { return {Raised::Kind::Modal, templateId, {}, 0, std::move(act), {}}; }
+    static Raised File(std::optional<std::string> path) { return {Raised::Kind::File, 0, {}, 0, {}, std::move(path)}; }
+    // One step of a test in one statement: act must raise exactly the dialogs given, in
+    // order; anything else, or any of them that never came, fails the test under the
+    // step's description. The script must be empty when the step begins.
+    void ExpectDuring(const std::string& description, std::vector<Raised> raised, const std::function<void()>& act);
     std::size_t PendingExpectations() const { return script_.size(); }
 
     // ----- what happened ----------------------------------------------------------------
@@ -78,6 +99,8 @@ public:
         ui::MessageButtons buttons = ui::MessageButtons::Ok;
         int answer = 0;
         ui::Dialog* owner = nullptr;
+        std::string caption;  // "" for the program's
+        ui::MessageIcon icon = ui::MessageIcon::Default;
     };
     const std::vector<MessageRecord>& Messages() const { return messages_; }
     // The template ids of the modal runs asked for, in order (also unexpected ones).
@@ -134,7 +157,8 @@ public:
     // ----- Platform ---------------------------------------------------------------------
     Language GetLanguage() const override { return language_; }
     int MessageBox(ui::Dialog* owner, int stringId, ui::MessageButtons buttons = ui::MessageButtons::Ok) override;
-    int MessageBoxText(ui::Dialog* owner, std::string_view text, ui::MessageButtons buttons = ui::MessageButtons::Ok) override;
+    using ui::Platform::MessageBoxText;
+    int MessageBoxText(ui::Dialog* owner, std::string_view text, const ui::MessageBoxLook& look) override;
     int RunModal(ui::Dialog& dialog, ui::Dialog* owner) override;
     void CreateModeless(ui::Dialog& dialog, ui::Dialog& parent, int hostId) override;
     void DestroyModeless(ui::Dialog& dialog) override;
@@ -158,6 +182,7 @@ private:
         int answer = 0;
         ModalAct act;
         std::optional<std::string> path;
+        std::string during;  // the description of the step that expects it
     };
     struct Timer {
         int period = 0;
@@ -171,10 +196,12 @@ private:
     };
 
     std::string Describe(const Expectation& expectation) const;
+    // " during \"<step>\"" while ExpectDuring runs its act, else "".
+    std::string StepName() const;
     // Takes the next expectation when it matches what came (kind, number or text);
     // otherwise fails the test with what came and what is expected, and takes nothing.
     std::optional<Expectation> Take(Kind kind, int number, std::string_view text, const std::string& what);
-    int AnswerMessage(ui::Dialog* owner, int stringId, std::string text, ui::MessageButtons buttons);
+    int AnswerMessage(ui::Dialog* owner, int stringId, std::string text, const ui::MessageBoxLook& look);
     const ui::DialogTemplate* TemplateFor(int templateId) const;
     ui::MemoryView& Realise(ui::Dialog& dialog);
     // OnDestroy of the dialog and of the pages inside it, then their views are detached
@@ -185,6 +212,7 @@ private:
     TemplateSource templates_;
     std::map<int, ui::DialogTemplate> ownTemplates_;
     std::deque<Expectation> script_;
+    std::string step_;
 
     std::vector<MessageRecord> messages_;
     std::vector<int> modalRuns_;

@@ -1,5 +1,6 @@
 #include "net/connection.h"
 #include "res/string_table.h"
+#include "control_rows.h"
 #include "scripted_platform.h"
 #include "ui/dialog.h"
 #include "ui/memory_view.h"
@@ -31,6 +32,7 @@ enum : int {
     kParity = 321,  // drop-down list, exchanged by text
     kApply = 330,
     kOther = 331,  // a button without a handler
+    kFlow = 322,   // editable combo, exchanged by the first item that begins with a text
     kRows = 340,
     kHost = 350,  // tab control that holds pages
     kPageEdit = 400,
@@ -38,16 +40,7 @@ enum : int {
     kPageId = 9911,
 };
 
-ControlTemplate Row(int id, ControlKind kind, const char* text, std::uint32_t style = kNone)
-{
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.rect = Rect{5, 5, 40, 12};
-    control.text = Bilingual{text, ""};
-    control.style = style;
-    return control;
-}
+using quarn::testing::ControlRow;
 
 DialogTemplate FormTemplate()
 {
@@ -56,21 +49,22 @@ DialogTemplate FormTemplate()
     t.id = kFormId;
     t.caption = Bilingual{"Form", ""};
     t.controls = {
-        Row(-1, K::Static, "Name"),
-        Row(kName, K::Edit, ""),
-        Row(kPort, K::Edit, ""),
-        Row(kKeep, K::Check, "Keep"),
-        Row(kModeA, K::Radio, "A", kGroupStart),
-        Row(kModeB, K::Radio, "B"),
-        Row(kModeC, K::Radio, "C"),
-        Row(kBaud, K::Combo, "9600\n19200\n38400\n115200", kDropDownList | kGroupStart),
-        Row(kParity, K::Combo, "None\nOdd\nEven", kDropDownList),
-        Row(kApply, K::Button, "Apply"),
-        Row(kOther, K::Button, "Other"),
-        Row(kRows, K::ListView, ""),
-        Row(kHost, K::Tab, ""),
-        Row(1, K::Button, "OK", kDefaultButton),
-        Row(2, K::Button, "Cancel"),
+        ControlRow(-1, K::Static, "Name"),
+        ControlRow(kName, K::Edit, ""),
+        ControlRow(kPort, K::Edit, ""),
+        ControlRow(kKeep, K::Check, "Keep"),
+        ControlRow(kModeA, K::Radio, "A", kGroupStart),
+        ControlRow(kModeB, K::Radio, "B"),
+        ControlRow(kModeC, K::Radio, "C"),
+        ControlRow(kBaud, K::Combo, "9600\n19200\n38400\n115200", kDropDownList | kGroupStart),
+        ControlRow(kParity, K::Combo, "None\nOdd\nEven", kDropDownList),
+        ControlRow(kFlow, K::Combo, "None\nHardware\nXon/Xoff"),
+        ControlRow(kApply, K::Button, "Apply"),
+        ControlRow(kOther, K::Button, "Other"),
+        ControlRow(kRows, K::ListView, ""),
+        ControlRow(kHost, K::Tab, ""),
+        ControlRow(1, K::Button, "OK", kDefaultButton),
+        ControlRow(2, K::Button, "Cancel"),
     };
     return t;
 }
@@ -80,7 +74,7 @@ DialogTemplate PageTemplate()
     DialogTemplate t;
     t.id = kPageId;
     t.style = kChild;
-    t.controls = {Row(kPageEdit, ControlKind::Edit, "")};
+    t.controls = {ControlRow(kPageEdit, ControlKind::Edit, "")};
     return t;
 }
 
@@ -249,6 +243,33 @@ TEST_F(DialogTest, RadioGroupWithoutACheckedButtonIsMinusOne)
     dlg.mode = 0;
     EXPECT_TRUE(dlg.UpdateData(true));
     EXPECT_EQ(dlg.mode, -1);
+}
+
+TEST_F(DialogTest, ComboSelectTextPicksTheFirstItemBeginningWithTheTextIgnoringCase)
+{
+    MemoryView view(FormTemplate(), Language::English);
+    struct Case {
+        std::string text;
+        int selected;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"hard", 1, "Hardware"}, {"XON", 2, "Xon/Xoff"}, {"None", 0, "None"}, {"n", 0, "None"}, {"Odd", -1, "Odd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        view.ComboSetCurSel(kFlow, -1);
+        view.SetText(kFlow, "");
+        std::string text = c.text;
+        DataExchange loading(view, platform, false);
+        loading.ComboSelectText(kFlow, text);
+        EXPECT_EQ(view.ComboCurSel(kFlow), c.selected);
+        EXPECT_EQ(view.GetText(kFlow), c.shown);
+        std::string saved;
+        DataExchange saving(view, platform, true);
+        saving.ComboSelectText(kFlow, saved);
+        EXPECT_EQ(saved, c.shown);
+    }
 }
 
 TEST(RadioGroupTest, RunsFromTheFirstIdToTheNextGroupStart)

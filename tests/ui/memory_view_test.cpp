@@ -1,4 +1,5 @@
 #include "ui/memory_view.h"
+#include "control_rows.h"
 #include "view_contract.h"
 
 #include <gtest/gtest.h>
@@ -51,17 +52,7 @@ enum : int {
     kDrivingTemplateId = 9901,
 };
 
-ControlTemplate Row(int id, ControlKind kind, const char* text, std::uint32_t style = kNone, int maxLength = 0)
-{
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.rect = Rect{5, 5, 40, 12};
-    control.text = Bilingual{text, ""};
-    control.style = style;
-    control.maxLength = maxLength;
-    return control;
-}
+using quarn::testing::ControlRow;
 
 DialogTemplate DrivingTemplate()
 {
@@ -70,31 +61,31 @@ DialogTemplate DrivingTemplate()
     t.id = kDrivingTemplateId;
     t.caption = Bilingual{"Driving", "\xEC\x9A\xB4\xEC\xA0\x84"};
     t.controls = {
-        Row(1, K::Button, "OK", kDefaultButton),
-        Row(2, K::Button, "Cancel"),
-        Row(kApply, K::Button, "Apply"),
-        Row(kCheck, K::Check, "Keep"),
-        Row(kLimited, K::Edit, "", kNone, 8),
-        Row(kDigits, K::Edit, "", kNumber),
-        Row(kCapitals, K::Edit, "", kUpperCase),
-        Row(kFixed, K::Edit, "fixed", kReadOnly),
-        Row(kNotes, K::Edit, "", kMultiLine | kWantReturn),
-        Row(kConsole, K::Edit, "log", kMultiLine | kWantReturn | kReadOnly),
-        Row(-1, K::GroupBox, "Free", kGroupStart),
-        Row(kFree1, K::Radio, "One"),
-        Row(kFree2, K::Radio, "Two"),
-        Row(kModeA, K::Radio, "A", kGroupStart),
-        Row(kModeB, K::Radio, "B"),
-        Row(kModeC, K::Radio, "C"),
-        Row(kLabel, K::Static, "label", kGroupStart),
-        Row(kDropList, K::Combo, "a\nb\nc", kDropDownList),
-        Row(kEditCombo, K::Combo, "x\ny"),
-        Row(kList, K::ListView, ""),
-        Row(kTree, K::TreeView, ""),
-        Row(kTabs, K::Tab, ""),
-        Row(kBuddy, K::Edit, "", kNumber),
-        Row(kSpin, K::Spin, "", kAutoBuddy | kSetBuddyInt),
-        Row(kAddress, K::IpAddress, ""),
+        ControlRow(1, K::Button, "OK", kDefaultButton),
+        ControlRow(2, K::Button, "Cancel"),
+        ControlRow(kApply, K::Button, "Apply"),
+        ControlRow(kCheck, K::Check, "Keep"),
+        ControlRow(kLimited, K::Edit, "", kNone, 8),
+        ControlRow(kDigits, K::Edit, "", kNumber),
+        ControlRow(kCapitals, K::Edit, "", kUpperCase),
+        ControlRow(kFixed, K::Edit, "fixed", kReadOnly),
+        ControlRow(kNotes, K::Edit, "", kMultiLine | kWantReturn),
+        ControlRow(kConsole, K::Edit, "log", kMultiLine | kWantReturn | kReadOnly),
+        ControlRow(-1, K::GroupBox, "Free", kGroupStart),
+        ControlRow(kFree1, K::Radio, "One"),
+        ControlRow(kFree2, K::Radio, "Two"),
+        ControlRow(kModeA, K::Radio, "A", kGroupStart),
+        ControlRow(kModeB, K::Radio, "B"),
+        ControlRow(kModeC, K::Radio, "C"),
+        ControlRow(kLabel, K::Static, "label", kGroupStart),
+        ControlRow(kDropList, K::Combo, "a\nb\nc", kDropDownList),
+        ControlRow(kEditCombo, K::Combo, "x\ny"),
+        ControlRow(kList, K::ListView, ""),
+        ControlRow(kTree, K::TreeView, ""),
+        ControlRow(kTabs, K::Tab, ""),
+        ControlRow(kBuddy, K::Edit, "", kNumber),
+        ControlRow(kSpin, K::Spin, "", kAutoBuddy | kSetBuddyInt),
+        ControlRow(kAddress, K::IpAddress, ""),
     };
     return t;
 }

@@ -10,6 +10,7 @@
 // The view is made from the contract's own template (below), then shown. The suite's tests
 // are defined here: include this header in one source file per test program only.
 
+#include "support/control_rows.h"
 #include "ui/template.h"
 #include "ui/view.h"
 
@@ -66,14 +67,7 @@ enum : int {
 inline ControlTemplate ContractControl(int id, ControlKind kind, const char* en, const char* ko, std::uint32_t style = kNone,
                                        int maxLength = 0)
 {
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.rect = Rect{7, 7, 50, 14};
-    control.text = Bilingual{en, ko};
-    control.style = style;
-    control.maxLength = maxLength;
-    return control;
+    return quarn::testing::ControlRow(id, kind, en, style, maxLength, Rect{7, 7, 50, 14}, ko);
 }
 
 inline DialogTemplate ContractTemplate()
@@ -531,9 +525,87 @@ TEST_P(ViewContract, MaskedEditShowsItsMaskAndReadsTextSetFromOutside)
     EXPECT_TRUE(listener_.notes.empty());
 }
 
+TEST_P(ViewContract, ListDeleteItemRemovesOneRowAndLeavesNoneSelected)
+{
+    view().ListInsertColumn(kList, 0, "c", 50, Align::Left);
+    for (const char* text : {"a", "b", "c"}) view().ListInsertItem(kList, view().ListCount(kList), text);
+    view().ListSelect(kList, 2);
+    EXPECT_TRUE(view().ListDeleteItem(kList, 1));
+    EXPECT_EQ(view().ListCount(kList), 2);
+    EXPECT_EQ(view().ListItemText(kList, 1, 0), "c");
+    EXPECT_EQ(view().ListSelected(kList), -1);
+    EXPECT_FALSE(view().ListDeleteItem(kList, 2));
+    EXPECT_FALSE(view().ListDeleteItem(kList, -1));
+    EXPECT_EQ(view().ListCount(kList), 2);
+    EXPECT_TRUE(listener_.notes.empty());
+}
+
+TEST_P(ViewContract, TreeItemsGoFirstOrLastAndKeepTheirImages)
+{
+    view().TreeSetImages(kTree, {"repeater-node", "device"});
+    const TreeItem root = view().TreeInsert(kTree, TreeItem{}, "root", 0);
+    const TreeItem last = view().TreeInsert(kTree, root, "device line", 1);
+    const TreeItem first = view().TreeInsert(kTree, root, "repeater line", 0, TreePlace::First);
+    const TreeItem top = view().TreeInsert(kTree, TreeItem{}, "before root", -1, TreePlace::First);
+    EXPECT_EQ(view().TreeChildren(kTree, root), (std::vector<TreeItem>{first, last}));
+    EXPECT_EQ(view().TreeChildren(kTree, TreeItem{}), (std::vector<TreeItem>{top, root}));
+    EXPECT_EQ(view().TreeItemImage(kTree, first), 0);
+    EXPECT_EQ(view().TreeItemImage(kTree, last), 1);
+    EXPECT_EQ(view().TreeItemImage(kTree, top), -1);
+    EXPECT_EQ(view().TreeItemImage(kTree, TreeItem{9999}), -1);
+    view().TreeSetImages(kTree, {"device"});  // new pictures keep the items' indexes
+    EXPECT_EQ(view().TreeItemImage(kTree, last), 1);
+}
+
+TEST_P(ViewContract, EditsKeepReadOnlyStateAndSelection)
+{
+    view().SetText(kMultiLineEdit, "line one\r\nline two");
+    EXPECT_FALSE(view().IsReadOnly(kMultiLineEdit));
+    view().SetReadOnly(kMultiLineEdit, true);
+    EXPECT_TRUE(view().IsReadOnly(kMultiLineEdit));
+    view().SetText(kMultiLineEdit, "abcdef");  // the program still writes a read-only edit
+    EXPECT_EQ(view().GetText(kMultiLineEdit), "abcdef");
+    view().SetSelection(kMultiLineEdit, 1, 3);
+    EXPECT_EQ(view().Selection(kMultiLineEdit), (std::pair<int, int>{1, 3}));
+    view().SetSelection(kMultiLineEdit, 2, -1);
+    EXPECT_EQ(view().Selection(kMultiLineEdit), (std::pair<int, int>{2, 6}));
+    view().ScrollToEnd(kMultiLineEdit);
+    EXPECT_EQ(view().Selection(kMultiLineEdit), (std::pair<int, int>{6, 6}));
+    view().SetText(kEdit, "1234");
+    view().SetSelection(kEdit, 3, 1);
+    EXPECT_EQ(view().Selection(kEdit), (std::pair<int, int>{1, 3}));
+    EXPECT_THROW(view().SetReadOnly(kList, true), std::logic_error);
+    EXPECT_THROW(view().Selection(kList), std::logic_error);
+    EXPECT_THROW(view().ScrollToEnd(kCheck), std::logic_error);
+}
+
+TEST_P(ViewContract, FontsAndSystemMenuItemsChangeNoContent)
+{
+    view().ListInsertColumn(kList, 0, "idx", 30, Align::Left);
+    view().ListInsertItem(kList, 0, "00:11:22:33:44:55");
+    view().ListSetFont(kList, "SYSTEM_FIXED_FONT", 9);
+    view().AddSystemMenuItem(16, "About");
+    EXPECT_EQ(view().ListItemText(kList, 0, 0), "00:11:22:33:44:55");
+    EXPECT_EQ(view().ListColumnTitle(kList, 0), "idx");
+    EXPECT_EQ(view().ListColumnWidth(kList, 0), 30);
+    EXPECT_THROW(view().ListSetFont(kTree, "Arial", 9), std::logic_error);
+    EXPECT_TRUE(listener_.notes.empty());
+}
+
+TEST_P(ViewContract, ATextSetOnAnEditRaisesEditChangeOnce)
+{
+    view().SetText(kEdit, "127.0.0.1");
+    ASSERT_EQ(listener_.notes.size(), 1u);
+    EXPECT_EQ(listener_.notes[0].id, kEdit);
+    EXPECT_EQ(listener_.notes[0].code, Notification::EditChange);
+    listener_.notes.clear();
+    view().SetText(kEditCombo, "y");
+    view().SetText(kLabel, "label");
+    EXPECT_TRUE(listener_.notes.empty());
+}
+
 TEST_P(ViewContract, ChangesByTheProgramRaiseNoNotifications)
 {
-    view().SetText(kEdit, "x");
     view().SetText(kEditCombo, "y");
     view().SetCheck(kCheck, 1);
     view().SetCheck(kRadioB, 1);

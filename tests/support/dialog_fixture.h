@@ -1,8 +1,9 @@
 #pragma once
-// The frame of the page tests: a main window that is not opened, whose connection is a
-// scripted device, and one of its pages realised in memory. The platform also records
-// what is posted to the main window and can let its clock run (real time, or a step on
-// every reading).
+// The frame of the tests of every page and dialog that talks to the device: a main window
+// that is not opened (the device session), whose connection is a scripted device; pages
+// realised in memory as the tab control would, modal dialogs run through the script.
+// The platform also records what is posted to the main window and can let its clock run
+// (real time, or a step on every reading).
 
 #include "app/main_dlg.h"
 #include "scripted_connection.h"
@@ -18,7 +19,7 @@
 
 namespace quarn::testing {
 
-class PagePlatform : public ScriptedPlatform {
+class DialogPlatform : public ScriptedPlatform {
 public:
     enum class Clock { Virtual, PlusRealTime, StepPerReading };
 
@@ -68,9 +69,9 @@ private:
 
 // A main window whose device is a ScriptedConnection that answers each command with the
 // next scripted reply ("" = silence).
-class PageTest : public ::testing::Test {
+class DeviceDialogTest : public ::testing::Test {
 protected:
-    PageTest()
+    DeviceDialogTest()
     {
         auto connection = std::make_unique<ScriptedConnection>();
         device = connection.get();
@@ -84,6 +85,13 @@ protected:
         ui::MemoryView& view = platform.ViewOf(page);
         view.ShowWindow(true);
         return view;
+    }
+
+    // Runs a modal dialog of the test, driven by act (which must end it); its result.
+    int RunModal(ui::Dialog& dialog, ScriptedPlatform::ModalAct act)
+    {
+        platform.ExpectModal(dialog.TemplateId(), std::move(act));
+        return dialog.DoModal(&main);
     }
 
     // The device's next answer; "" stays silent.
@@ -113,7 +121,7 @@ protected:
         return ids;
     }
 
-    PagePlatform platform;
+    DialogPlatform platform;
     CMainDlg main{platform};
     ScriptedConnection* device = nullptr;
 };
