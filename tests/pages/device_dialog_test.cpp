@@ -60,7 +60,9 @@ TEST_F(DeviceStepTest, SilenceAndFailureShowTheStepsMessagesAndOnlySilencePosts)
             reply = dialog.Step(step);
         });
         EXPECT_EQ(reply.has_value(), c.passes) << c.name;
-        if (c.passes) EXPECT_EQ(*reply, c.reply) << c.name;
+        if (c.passes) {
+            EXPECT_EQ(*reply, c.reply) << c.name;
+        }
         const bool posted = platform.PostedTo(main) == std::vector<int>{WM_APP_TIMEOUT};
         EXPECT_EQ(posted, c.reply.empty() && c.posts) << c.name;
     }

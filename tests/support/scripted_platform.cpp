@@ -71,31 +71,31 @@ const ui::DialogTemplate* ScriptedPlatform::TemplateFor(int templateId) const
 
 ScriptedPlatform& ScriptedPlatform::ExpectMessage(int stringId, int answer)
 {
-    script_.push_back(Expectation{Kind::Message, stringId, {}, answer, {}, {}});
+    script_.push_back(Expectation{Kind::Message, stringId, {}, answer, {}, {}, {}});
     return *this;
 }
 
 ScriptedPlatform& ScriptedPlatform::ExpectMessageText(std::string text, int answer)
 {
-    script_.push_back(Expectation{Kind::MessageText, 0, std::move(text), answer, {}, {}});
+    script_.push_back(Expectation{Kind::MessageText, 0, std::move(text), answer, {}, {}, {}});
     return *this;
 }
 
 ScriptedPlatform& ScriptedPlatform::ExpectModal(int templateId, ModalAct act)
 {
-    script_.push_back(Expectation{Kind::Modal, templateId, {}, 0, std::move(act), {}});
+    script_.push_back(Expectation{Kind::Modal, templateId, {}, 0, std::move(act), {}, {}});
     return *this;
 }
 
 ScriptedPlatform& ScriptedPlatform::ExpectFile(std::optional<std::string> path)
 {
-    script_.push_back(Expectation{Kind::File, 0, {}, 0, {}, std::move(path)});
+    script_.push_back(Expectation{Kind::File, 0, {}, 0, {}, std::move(path), {}});
     return *this;
 }
 
 ScriptedPlatform& ScriptedPlatform::ExpectPopupMenu(int chosenCommand)
 {
-    script_.push_back(Expectation{Kind::PopupMenu, chosenCommand, {}, 0, {}, {}});
+    script_.push_back(Expectation{Kind::PopupMenu, chosenCommand, {}, 0, {}, {}, {}});
     return *this;
 }
 
