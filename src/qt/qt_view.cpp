@@ -339,263 +339,310 @@ void QtView::Build()
 
 void QtView::BuildControl(Control& control)
 {
-    const ControlTemplate& source = *control.source;
-    const std::uint32_t style = source.style;
-    QRect geometry = ToPixels(source.rect);
+    QRect geometry = ToPixels(control.source->rect);
     const std::size_t index = static_cast<std::size_t>(&control - controls_.data());
-    QWidget* parent = root_;
-
-    switch (source.kind) {
-    case ControlKind::Static: {
-        auto* label = new QLabel(parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setAlignment(TextAlignment(style) | Qt::AlignTop);
-        if (style & ui::kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        control.label = label;
-        control.widget = label;
-        break;  // the text is set when the controls are linked (it may name a buddy)
-    }
-    case ControlKind::Icon: {
-        auto* icon = new IconWidget(parent);
-        geometry.setSize(QSize(kLargeIcon, kLargeIcon));
-        control.widget = icon;
-        break;
-    }
-    case ControlKind::Button: {
-        auto* button = new QPushButton(DisplayText(control.text), parent);
-        button->setAutoDefault(false);
-        button->setDefault((style & ui::kDefaultButton) != 0);
-        QObject::connect(button, &QPushButton::clicked, relay_.get(), [this, index] { ButtonClicked(controls_[index]); });
-        control.button = button;
-        control.widget = button;
-        break;
-    }
-    case ControlKind::Check: {
-        auto* check = new QCheckBox(DisplayText(control.text), parent);
-        QObject::connect(check, &QCheckBox::clicked, relay_.get(), [this, index] { ButtonClicked(controls_[index]); });
-        control.button = check;
-        control.widget = check;
-        break;
-    }
-    case ControlKind::Radio: {
-        auto* radio = new QRadioButton(DisplayText(control.text), parent);
-        radio->setAutoExclusive(false);
-        QObject::connect(radio, &QRadioButton::clicked, relay_.get(), [this, index] { ButtonClicked(controls_[index]); });
-        control.button = radio;
-        control.widget = radio;
-        break;
-    }
-    case ControlKind::GroupBox: {
-        auto* group = new QGroupBox(DisplayText(control.text), parent);
-        group->setAlignment(style & ui::kCentered ? Qt::AlignHCenter : Qt::AlignLeft);
-        group->setFocusPolicy(Qt::NoFocus);
-        // A frame only: the controls inside it are its siblings and get the mouse.
-        group->setAttribute(Qt::WA_TransparentForMouseEvents);
-        control.group = group;
-        control.widget = group;
-        break;
-    }
+    switch (control.source->kind) {
+    case ControlKind::Static: BuildLabel(control, index, geometry); break;
+    case ControlKind::Icon: BuildIcon(control, index, geometry); break;
+    case ControlKind::Button: BuildButton(control, index, geometry); break;
+    case ControlKind::Check: BuildCheck(control, index, geometry); break;
+    case ControlKind::Radio: BuildRadio(control, index, geometry); break;
+    case ControlKind::GroupBox: BuildGroupBox(control, index, geometry); break;
     case ControlKind::Edit:
-    case ControlKind::MaskedEdit: {
-        if (source.kind == ControlKind::Edit && (style & ui::kMultiLine)) {
-            auto* plain = new QPlainTextEdit(parent);
-            plain->setReadOnly(control.readOnly);
-            plain->setUndoRedoEnabled(false);
-            plain->setTabChangesFocus(true);
-            plain->setLineWrapMode(style & ui::kHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-            plain->setVerticalScrollBarPolicy(style & ui::kVScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-            plain->setHorizontalScrollBarPolicy(style & ui::kHScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-            control.plain = plain;
-            control.widget = plain;
-            SetPlainText(control, control.text);
-            QObject::connect(plain, &QPlainTextEdit::textChanged, relay_.get(), [this, index] {
-                if (suppress_ > 0) return;
-                Control& edit = controls_[index];
-                edit.userChanged = true;
-                Raise(edit.source->id, Notification::EditChange);
-            });
-            break;
-        }
-        if (source.kind == ControlKind::MaskedEdit) {
-            // The control decides what the field shows; the EN_CHANGE of its behaviour is
-            // the edit change.
-            auto* masked = new MaskedLineEdit(parent);
-            masked->setReadOnly(control.readOnly);
-            control.masked = masked;
-            control.line = masked;
-            control.widget = masked;
-            masked->SetTextFromOutside(control.text);
-            QObject::connect(masked, &MaskedLineEdit::edited, relay_.get(),
-                             [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
-            break;
-        }
-        auto* line = new QLineEdit(parent);
-        line->setReadOnly(control.readOnly);
-        line->setAlignment(TextAlignment(style) | Qt::AlignVCenter);
-        if (style & ui::kPassword) line->setEchoMode(QLineEdit::Password);
-        line->setValidator(new EditValidator(line, style, [this, index] { return controls_[index].limit; }));
-        control.line = line;
-        control.widget = line;
-        SetLineText(control, control.text);
-        QObject::connect(line, &QLineEdit::textEdited, relay_.get(),
-                         [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
-        break;
-    }
-    case ControlKind::Combo: {
-        auto* combo = new QComboBox(parent);
-        control.combo = combo;
-        control.widget = combo;
-        const bool editable = (style & ui::kDropDownList) == 0;
-        if (editable) {
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setCompleter(nullptr);
-            control.line = combo->lineEdit();
-            control.line->setValidator(new EditValidator(control.line, style, [this, index] { return controls_[index].limit; }));
-            QObject::connect(control.line, &QLineEdit::textEdited, relay_.get(),
-                             [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
-        }
-        // The template's text holds the initial items, one a line; the field starts empty.
-        const std::string items = control.text;
-        control.text.clear();
-        for (const std::string_view item : ui::TemplateComboItems(items)) AddComboItem(control, item);
-        {
-            Suppress quiet(*this);
-            combo->setCurrentIndex(-1);
-            if (control.line) SetLineText(control, "");
-        }
-        QObject::connect(combo, &QComboBox::activated, relay_.get(), [this, index](int item) {
-            Control& box = controls_[index];
-            if (box.line && item >= 0) {
-                box.text = AsString(box.combo->itemData(item, kBytesRole));
-                box.shown = box.line->text();
-            }
-            Raise(box.source->id, Notification::ComboSelChange, item);
-        });
-        // The template's height includes the dropped list; the closed box is as high as
-        // its font needs.
-        const int closed = combo->sizeHint().height();
-        const int itemHeight = QFontMetrics(font_).height() + 2;
-        combo->setMaxVisibleItems(std::max(1, (geometry.height() - closed) / std::max(1, itemHeight)));
-        geometry.setHeight(closed);
-        break;
-    }
-    case ControlKind::ListView: {
-        auto* table = new ListTable(0, 0, parent);
-        table->verticalHeader()->hide();
-        QHeaderView* header = table->horizontalHeader();
-        header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        header->setHighlightSections(false);
-        header->setSectionsClickable((style & ui::kNoSortHeader) == 0);
-        header->setStretchLastSection(false);
-        header->setMinimumSectionSize(0);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(style & ui::kSingleSelection ? QAbstractItemView::SingleSelection
-                                                             : QAbstractItemView::ExtendedSelection);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->setShowGrid(false);
-        table->setWordWrap(false);
-        table->setTabKeyNavigation(false);
-        table->setCornerButtonEnabled(false);
-        table->setIconSize(QSize(kSmallIcon, kSmallIcon));
-        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        table->verticalHeader()->setMinimumSectionSize(0);
-        table->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font_).height(), kSmallIcon) + 4);
-        QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, relay_.get(),
-                         [this, index](const QItemSelection& selected, const QItemSelection&) {
-                             std::set<int> rows;
-                             for (const QModelIndex& cell : selected.indexes()) rows.insert(cell.row());
-                             ListRowsSelected(controls_[index], std::vector<int>(rows.begin(), rows.end()));
-                         });
-        auto rowAt = [table](QMouseEvent* event) { return table->rowAt(event->position().toPoint().y()); };
-        table->onLeftPress = [this, index](QMouseEvent*) { controls_[index].suppressNextClick = false; };
-        table->onLeftRelease = [this, index, rowAt](QMouseEvent* event) {
-            Control& list = controls_[index];
-            if (list.suppressNextClick) {
-                list.suppressNextClick = false;
-                return;
-            }
-            ListMouse(list, Notification::ListClick, rowAt(event), event->globalPosition().toPoint());
-        };
-        table->onDoubleClick = [this, index, rowAt](QMouseEvent* event) {
-            Control& list = controls_[index];
-            list.suppressNextClick = true;
-            ListMouse(list, Notification::ListDoubleClick, rowAt(event), event->globalPosition().toPoint());
-        };
-        table->onRightRelease = [this, index, rowAt](QMouseEvent* event) {
-            ListMouse(controls_[index], Notification::ListRightClick, rowAt(event), event->globalPosition().toPoint());
-        };
-        control.table = table;
-        control.widget = table;
-        break;
-    }
-    case ControlKind::TreeView: {
-        auto* tree = new QTreeWidget(parent);
-        tree->setHeaderHidden(true);
-        tree->setColumnCount(1);
-        tree->setRootIsDecorated((style & ui::kTreeLines) != 0);
-        tree->setSelectionMode(QAbstractItemView::SingleSelection);
-        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tree->setIconSize(QSize(kSmallIcon, kSmallIcon));
-        tree->setUniformRowHeights(true);
-        QObject::connect(tree, &QTreeWidget::itemSelectionChanged, relay_.get(), [this, index] {
-            Control& view = controls_[index];
-            const QList<QTreeWidgetItem*> selected = view.tree->selectedItems();
-            const int handle = selected.isEmpty() ? 0 : selected.front()->data(0, kHandleRole).toInt();
-            const bool changed = handle != view.treeSelected;
-            view.treeSelected = handle;
-            if (changed && handle != 0) Raise(view.source->id, Notification::TreeSelChange, handle);
-        });
-        control.tree = tree;
-        control.widget = tree;
-        break;
-    }
-    case ControlKind::Tab: {
-        auto* host = new TabHost(parent);
-        QObject::connect(host->Strip(), &QTabBar::currentChanged, relay_.get(), [this, index](int tab) {
-            if (suppress_ > 0) return;
-            Control& control = controls_[index];
-            control.tabNoSelection = false;
-            Raise(control.source->id, Notification::TabSelChange, tab);
-        });
-        QObject::connect(host->Strip(), &TabStrip::tabClicked, relay_.get(),
-                         [this, index](int tab) { Raise(controls_[index].source->id, Notification::TabClick, tab); });
-        control.tab = host;
-        control.widget = host;
-        control.focusWidget = host->Strip();
-        break;
-    }
-    case ControlKind::Spin: {
-        auto* arrows = new SpinArrows(parent);
-        arrows->setFocusPolicy(Qt::StrongFocus);  // until it has a buddy
-        QObject::connect(arrows, &SpinArrows::stepped, relay_.get(),
-                         [this, index](int direction) { SpinStep(controls_[index], direction); });
-        control.spin = arrows;
-        control.widget = arrows;
-        break;
-    }
-    case ControlKind::IpAddress: {
-        auto* ip = new IpAddressField(parent);
-        control.text.clear();
-        QObject::connect(ip, &IpAddressField::edited, relay_.get(),
-                         [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
-        control.ip = ip;
-        control.widget = ip;
-        control.focusWidget = ip->FieldEdit(0);
-        break;
-    }
-    case ControlKind::Animation: {
-        const bool centered = (style & ui::kCentered) != 0;
-        auto* animation = new AnimationWidget(parent, centered);
-        // Without centring the control takes the size of its clip.
-        if (!centered) geometry.setSize(QSize(AnimationWidget::kClipSize, AnimationWidget::kClipSize));
-        control.animation = animation;
-        control.widget = animation;
-        break;
-    }
+    case ControlKind::MaskedEdit: BuildEdit(control, index, geometry); break;
+    case ControlKind::Combo: BuildCombo(control, index, geometry); break;
+    case ControlKind::ListView: BuildListView(control, index, geometry); break;
+    case ControlKind::TreeView: BuildTreeView(control, index, geometry); break;
+    case ControlKind::Tab: BuildTab(control, index, geometry); break;
+    case ControlKind::Spin: BuildSpin(control, index, geometry); break;
+    case ControlKind::IpAddress: BuildIpAddress(control, index, geometry); break;
+    case ControlKind::Animation: BuildAnimation(control, index, geometry); break;
     }
     control.widget->setGeometry(geometry);
+}
+
+void QtView::BuildLabel(Control& control, std::size_t /*index*/, QRect& /*geometry*/)
+{
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(TextAlignment(style) | Qt::AlignTop);
+    if (style & ui::kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    control.label = label;
+    control.widget = label;
+}
+
+void QtView::BuildIcon(Control& control, std::size_t /*index*/, QRect& geometry)
+{
+    QWidget* parent = root_;
+    auto* icon = new IconWidget(parent);
+    geometry.setSize(QSize(kLargeIcon, kLargeIcon));
+    control.widget = icon;
+}
+
+void QtView::BuildButton(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    auto* button = new QPushButton(DisplayText(control.text), parent);
+    button->setAutoDefault(false);
+    button->setDefault((style & ui::kDefaultButton) != 0);
+    QObject::connect(button, &QPushButton::clicked, relay_.get(), [this, index] { ButtonClicked(controls_[index]); });
+    control.button = button;
+    control.widget = button;
+}
+
+void QtView::BuildCheck(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    QWidget* parent = root_;
+    auto* check = new QCheckBox(DisplayText(control.text), parent);
+    QObject::connect(check, &QCheckBox::clicked, relay_.get(), [this, index] { ButtonClicked(controls_[index]); });
+    control.button = check;
+    control.widget = check;
+}
+
+void QtView::BuildRadio(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    QWidget* parent = root_;
+    auto* radio = new QRadioButton(DisplayText(control.text), parent);
+    radio->setAutoExclusive(false);
+    QObject::connect(radio, &QRadioButton::clicked, relay_.get(), [this, index] { ButtonClicked(controls_[index]); });
+    control.button = radio;
+    control.widget = radio;
+}
+
+void QtView::BuildGroupBox(Control& control, std::size_t /*index*/, QRect& /*geometry*/)
+{
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    auto* group = new QGroupBox(DisplayText(control.text), parent);
+    group->setAlignment(style & ui::kCentered ? Qt::AlignHCenter : Qt::AlignLeft);
+    group->setFocusPolicy(Qt::NoFocus);
+    // A frame only: the controls inside it are its siblings and get the mouse.
+    group->setAttribute(Qt::WA_TransparentForMouseEvents);
+    control.group = group;
+    control.widget = group;
+}
+
+void QtView::BuildEdit(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    const ControlTemplate& source = *control.source;
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    if (source.kind == ControlKind::Edit && (style & ui::kMultiLine)) {
+        auto* plain = new QPlainTextEdit(parent);
+        plain->setReadOnly(control.readOnly);
+        plain->setUndoRedoEnabled(false);
+        plain->setTabChangesFocus(true);
+        plain->setLineWrapMode(style & ui::kHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        plain->setVerticalScrollBarPolicy(style & ui::kVScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        plain->setHorizontalScrollBarPolicy(style & ui::kHScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        control.plain = plain;
+        control.widget = plain;
+        SetPlainText(control, control.text);
+        QObject::connect(plain, &QPlainTextEdit::textChanged, relay_.get(), [this, index] {
+            if (suppress_ > 0) return;
+            Control& edit = controls_[index];
+            edit.userChanged = true;
+            Raise(edit.source->id, Notification::EditChange);
+        });
+        return;
+    }
+    if (source.kind == ControlKind::MaskedEdit) {
+        // The control decides what the field shows; the EN_CHANGE of its behaviour is
+        // the edit change.
+        auto* masked = new MaskedLineEdit(parent);
+        masked->setReadOnly(control.readOnly);
+        control.masked = masked;
+        control.line = masked;
+        control.widget = masked;
+        masked->SetTextFromOutside(control.text);
+        QObject::connect(masked, &MaskedLineEdit::edited, relay_.get(),
+                         [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
+        return;
+    }
+    auto* line = new QLineEdit(parent);
+    line->setReadOnly(control.readOnly);
+    line->setAlignment(TextAlignment(style) | Qt::AlignVCenter);
+    if (style & ui::kPassword) line->setEchoMode(QLineEdit::Password);
+    line->setValidator(new EditValidator(line, style, [this, index] { return controls_[index].limit; }));
+    control.line = line;
+    control.widget = line;
+    SetLineText(control, control.text);
+    QObject::connect(line, &QLineEdit::textEdited, relay_.get(),
+                     [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
+}
+
+void QtView::BuildCombo(Control& control, std::size_t index, QRect& geometry)
+{
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    auto* combo = new QComboBox(parent);
+    control.combo = combo;
+    control.widget = combo;
+    const bool editable = (style & ui::kDropDownList) == 0;
+    if (editable) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        control.line = combo->lineEdit();
+        control.line->setValidator(new EditValidator(control.line, style, [this, index] { return controls_[index].limit; }));
+        QObject::connect(control.line, &QLineEdit::textEdited, relay_.get(),
+                         [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
+    }
+    // The template's text holds the initial items, one a line; the field starts empty.
+    const std::string items = control.text;
+    control.text.clear();
+    for (const std::string_view item : ui::TemplateComboItems(items)) AddComboItem(control, item);
+    {
+        Suppress quiet(*this);
+        combo->setCurrentIndex(-1);
+        if (control.line) SetLineText(control, "");
+    }
+    QObject::connect(combo, &QComboBox::activated, relay_.get(), [this, index](int item) {
+        Control& box = controls_[index];
+        if (box.line && item >= 0) {
+            box.text = AsString(box.combo->itemData(item, kBytesRole));
+            box.shown = box.line->text();
+        }
+        Raise(box.source->id, Notification::ComboSelChange, item);
+    });
+    // The template's height includes the dropped list; the closed box is as high as
+    // its font needs.
+    const int closed = combo->sizeHint().height();
+    const int itemHeight = QFontMetrics(font_).height() + 2;
+    combo->setMaxVisibleItems(std::max(1, (geometry.height() - closed) / std::max(1, itemHeight)));
+    geometry.setHeight(closed);
+}
+
+void QtView::BuildListView(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    auto* table = new ListTable(0, 0, parent);
+    table->verticalHeader()->hide();
+    QHeaderView* header = table->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setSectionsClickable((style & ui::kNoSortHeader) == 0);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(style & ui::kSingleSelection ? QAbstractItemView::SingleSelection
+                                                         : QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setTabKeyNavigation(false);
+    table->setCornerButtonEnabled(false);
+    table->setIconSize(QSize(kSmallIcon, kSmallIcon));
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->verticalHeader()->setMinimumSectionSize(0);
+    table->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font_).height(), kSmallIcon) + 4);
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, relay_.get(),
+                     [this, index](const QItemSelection& selected, const QItemSelection&) {
+                         std::set<int> rows;
+                         for (const QModelIndex& cell : selected.indexes()) rows.insert(cell.row());
+                         ListRowsSelected(controls_[index], std::vector<int>(rows.begin(), rows.end()));
+                     });
+    auto rowAt = [table](QMouseEvent* event) { return table->rowAt(event->position().toPoint().y()); };
+    table->onLeftPress = [this, index](QMouseEvent*) { controls_[index].suppressNextClick = false; };
+    table->onLeftRelease = [this, index, rowAt](QMouseEvent* event) {
+        Control& list = controls_[index];
+        if (list.suppressNextClick) {
+            list.suppressNextClick = false;
+            return;
+        }
+        ListMouse(list, Notification::ListClick, rowAt(event), event->globalPosition().toPoint());
+    };
+    table->onDoubleClick = [this, index, rowAt](QMouseEvent* event) {
+        Control& list = controls_[index];
+        list.suppressNextClick = true;
+        ListMouse(list, Notification::ListDoubleClick, rowAt(event), event->globalPosition().toPoint());
+    };
+    table->onRightRelease = [this, index, rowAt](QMouseEvent* event) {
+        ListMouse(controls_[index], Notification::ListRightClick, rowAt(event), event->globalPosition().toPoint());
+    };
+    control.table = table;
+    control.widget = table;
+}
+
+void QtView::BuildTreeView(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    auto* tree = new QTreeWidget(parent);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setRootIsDecorated((style & ui::kTreeLines) != 0);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setIconSize(QSize(kSmallIcon, kSmallIcon));
+    tree->setUniformRowHeights(true);
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, relay_.get(), [this, index] {
+        Control& view = controls_[index];
+        const QList<QTreeWidgetItem*> selected = view.tree->selectedItems();
+        const int handle = selected.isEmpty() ? 0 : selected.front()->data(0, kHandleRole).toInt();
+        const bool changed = handle != view.treeSelected;
+        view.treeSelected = handle;
+        if (changed && handle != 0) Raise(view.source->id, Notification::TreeSelChange, handle);
+    });
+    control.tree = tree;
+    control.widget = tree;
+}
+
+void QtView::BuildTab(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    QWidget* parent = root_;
+    auto* host = new TabHost(parent);
+    QObject::connect(host->Strip(), &QTabBar::currentChanged, relay_.get(), [this, index](int tab) {
+        if (suppress_ > 0) return;
+        Control& control = controls_[index];
+        control.tabNoSelection = false;
+        Raise(control.source->id, Notification::TabSelChange, tab);
+    });
+    QObject::connect(host->Strip(), &TabStrip::tabClicked, relay_.get(),
+                     [this, index](int tab) { Raise(controls_[index].source->id, Notification::TabClick, tab); });
+    control.tab = host;
+    control.widget = host;
+    control.focusWidget = host->Strip();
+}
+
+void QtView::BuildSpin(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    QWidget* parent = root_;
+    auto* arrows = new SpinArrows(parent);
+    arrows->setFocusPolicy(Qt::StrongFocus);  // until it has a buddy
+    QObject::connect(arrows, &SpinArrows::stepped, relay_.get(),
+                     [this, index](int direction) { SpinStep(controls_[index], direction); });
+    control.spin = arrows;
+    control.widget = arrows;
+}
+
+void QtView::BuildIpAddress(Control& control, std::size_t index, QRect& /*geometry*/)
+{
+    QWidget* parent = root_;
+    auto* ip = new IpAddressField(parent);
+    control.text.clear();
+    QObject::connect(ip, &IpAddressField::edited, relay_.get(),
+                     [this, index] { Raise(controls_[index].source->id, Notification::EditChange); });
+    control.ip = ip;
+    control.widget = ip;
+    control.focusWidget = ip->FieldEdit(0);
+}
+
+void QtView::BuildAnimation(Control& control, std::size_t /*index*/, QRect& geometry)
+{
+    const std::uint32_t style = control.source->style;
+    QWidget* parent = root_;
+    const bool centered = (style & ui::kCentered) != 0;
+    auto* animation = new AnimationWidget(parent, centered);
+    // Without centring the control takes the size of its clip.
+    if (!centered) geometry.setSize(QSize(AnimationWidget::kClipSize, AnimationWidget::kClipSize));
+    control.animation = animation;
+    control.widget = animation;
 }
 
 void QtView::LinkControls()

@@ -258,6 +258,21 @@ private:
 
     void Build();
     void BuildControl(Control& control);
+    // One builder per control kind: makes the widget, may change its geometry.
+    void BuildLabel(Control& control, std::size_t index, QRect& geometry);
+    void BuildIcon(Control& control, std::size_t index, QRect& geometry);
+    void BuildButton(Control& control, std::size_t index, QRect& geometry);
+    void BuildCheck(Control& control, std::size_t index, QRect& geometry);
+    void BuildRadio(Control& control, std::size_t index, QRect& geometry);
+    void BuildGroupBox(Control& control, std::size_t index, QRect& geometry);
+    void BuildEdit(Control& control, std::size_t index, QRect& geometry);
+    void BuildCombo(Control& control, std::size_t index, QRect& geometry);
+    void BuildListView(Control& control, std::size_t index, QRect& geometry);
+    void BuildTreeView(Control& control, std::size_t index, QRect& geometry);
+    void BuildTab(Control& control, std::size_t index, QRect& geometry);
+    void BuildSpin(Control& control, std::size_t index, QRect& geometry);
+    void BuildIpAddress(Control& control, std::size_t index, QRect& geometry);
+    void BuildAnimation(Control& control, std::size_t index, QRect& geometry);
     void SetTextQuietly(Control& control, std::string_view text);
     void LinkControls();
     void PlaceSpin(Control& spin);
