@@ -86,7 +86,7 @@ public:
 
     // The caption of every message box.
     static QString MessageCaption();
-    // A filter of the platform's file dialogs ("Text (*.txt)|*.txt|All (*.*)|*.*||") as Qt
+    // A filter of the reference toolkit's file dialogs ("Text (*.txt)|*.txt|All (*.*)|*.*||") as Qt
     // name filters ("Text (*.txt)", "All (*)").
     static QStringList NameFilters(std::string_view filter);
 

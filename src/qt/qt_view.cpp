@@ -157,7 +157,7 @@ private:
     QString accepted_;
 };
 
-// A list view that reports clicks as the platform's list view does: a left click after
+// A list view that reports clicks as the reference toolkit's list view does: a left click after
 // the button goes up (the row is selected when it goes down), a double click once, and a
 // right click without changing the selection.
 class ListTable final : public QTableWidget {
@@ -845,7 +845,7 @@ void QtView::ButtonClicked(Control& control)
     const int id = control.source->id;
     switch (control.source->kind) {
     case ControlKind::Button:
-        // The platform's dialogs route the OK and Cancel buttons to OnOK and OnCancel.
+        // The reference toolkit's dialogs route the OK and Cancel buttons to OnOK and OnCancel.
         if (id == ui::kIdOk && listener_) {
             CallOk();
             return;
@@ -1137,7 +1137,7 @@ void QtView::SetCheck(int id, int state)
 {
     Control& control = OfKinds(id, {ControlKind::Check, ControlKind::Radio}, "SetCheck");
     Suppress quiet(*this);
-    // Like the platform's BM_SETCHECK this sets this one button only; an exclusive group
+    // Like the reference toolkit's BM_SETCHECK this sets this one button only; an exclusive group
     // would uncheck the others or refuse to uncheck this one.
     if (control.radioGroup) control.radioGroup->setExclusive(false);
     control.button->setChecked(state != 0);

@@ -77,7 +77,7 @@ QSize TabStrip::tabSizeHint(int index) const
 }
 
 namespace {
-// The strip starts this far inside the control, as the platform's tab controls do.
+// The strip starts this far inside the control, as the reference toolkit's tab controls do.
 constexpr int kStripInset = 2;
 }  // namespace
 

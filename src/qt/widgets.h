@@ -67,7 +67,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    // As wide as the caption and a small margin on each side, as the platform's tab
+    // As wide as the caption and a small margin on each side, as the reference toolkit's tab
     // controls draw them (the style's padding would push the last tabs out of sight).
     QSize tabSizeHint(int index) const override;
 };

@@ -196,7 +196,8 @@ constexpr Row kRows[] = {
     {232, "Incorrect Bluetooth Address.", "블루투스 주소가 올바르지 않습니다."},
     {233, "Can't get RS232 configuration.", "RS232 설정을 가져올 수 없습니다."},
     // The program's own texts, beyond the device messages.
-    {900, "%1 more rows were not shown: a list holds at most %2 rows.", "행 %1개를 더 표시하지 않았습니다. 목록에는 최대 %2개 행까지 표시됩니다."},
+    {900, "%1 more rows were not shown: a list holds at most %2 rows.",
+     "행 %1개를 더 표시하지 않았습니다. 목록에는 최대 %2개 행까지 표시됩니다."},
 };
 
 constexpr bool SortedAndUnique()

@@ -43,7 +43,7 @@ private:
 };
 
 // The radio buttons of the group starting at firstId, in template order: the group runs
-// up to the next control marked kGroupStart, as in the platform's dialogs.
+// up to the next control marked kGroupStart, as in the reference toolkit's dialogs.
 std::vector<int> RadioGroup(const DialogTemplate& dialogTemplate, int firstId);
 
 class Dialog : public ViewListener {

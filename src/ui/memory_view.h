@@ -1,7 +1,7 @@
 #pragma once
 // MemoryView: any dialog template realised in memory. It keeps the state of every control
 // (text, enabled and visible state, check, limit, selection, focus, combo items, list
-// rows, tree items, tabs, spin, IP fields, animation) and behaves as the platform's
+// rows, tree items, tabs, spin, IP fields, animation) and behaves as the reference toolkit's
 // controls do when the behaviour calls the View interface. It serves the tests and any
 // run of a dialog without a display.
 //
@@ -33,7 +33,7 @@
 //   moved; SpinPos reads the buddy's text back when it is a number inside the range.
 //   kAutoBuddy makes the control before the spin in template order its buddy.
 // - Button 1 (OK) and button 2 (Cancel) end in the listener's OnOK and OnCancel when
-//   clicked, as the platform's dialogs route IDOK and IDCANCEL; other buttons raise
+//   clicked, as the reference toolkit's dialogs route IDOK and IDCANCEL; other buttons raise
 //   Clicked.
 // - A masked edit carries a COXMaskedEdit over its text, selection and focus: with a
 //   mask, typing, keys and the clipboard go through the control's behaviour, which
