@@ -21,6 +21,9 @@ constexpr Column kColumns[] = {
     {"            MAC", 142}, {"friend", 0}, {"Blue", 0},
 };
 
+// Connect gives up on a device that does not answer within this time.
+constexpr std::chrono::seconds kConnectLimit{10};
+
 }  // namespace
 
 CSearchDlg::CSearchDlg(ui::Platform& platform, CMainDlg& mainWindow) : Dialog(kTemplate, platform), m_mainWindow(mainWindow)
@@ -188,7 +191,7 @@ bool CSearchDlg::ConnectAndLogIn()
         return false;
     }
     if (m_nControlPort <= 0 || m_nControlPort > 65535 ||
-        !socket->Connect(m_strIpText, static_cast<std::uint16_t>(m_nControlPort))) {
+        !socket->Connect(m_strIpText, static_cast<std::uint16_t>(m_nControlPort), kConnectLimit)) {
         MessageBox(191);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "net/login.h"
 #include "net/tcp_connection.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,9 @@ Verbs:
       Shows this text.
 
 Options may stand anywhere after the verb; "--" ends them.
+
+exec, backup and restore give up on a device that does not accept the connection
+within 10 seconds (exec: within --timeout seconds when that is not 0).
 
 Exit codes:
   0  done
@@ -164,10 +168,11 @@ int ReportLogin(LoginOutcome outcome, std::ostream& err)
     return kNoAnswer;
 }
 
-// Connects the channel to HOST:PORT and logs in with the user of --user and the password
-// of --password-file or QUARN_PASSWORD; --log copies the console to err. Returns the exit
-// code of a failure, or kDone.
-int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err)
+// Connects the channel to HOST:PORT, giving up after connectLimit without an answer, and
+// logs in with the user of --user and the password of --password-file or QUARN_PASSWORD;
+// --log copies the console to err. Returns the exit code of a failure, or kDone.
+int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err,
+                    std::chrono::seconds connectLimit = kDefaultConnectLimit)
 {
     std::string host;
     std::uint16_t port = 0;
@@ -176,7 +181,7 @@ int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, Comman
     if (!password) return kUsage;
     if (parsed.Has("log")) channel.GetConsole().onAppend = [&err](std::string_view text) { err << text << std::flush; };
     std::string error;
-    auto connection = TcpConnection::Connect(host, port, &error);
+    auto connection = TcpConnection::Connect(host, port, connectLimit, &error);
     if (!connection) {
         err << "quarnctl: Velmo-Quarn Connection is failed. (" << host << ":" << port << ": " << error << ")\n";
         return kConnectionFailed;
@@ -279,9 +284,11 @@ int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const auto timeout = ParseNumber(parsed->Value("timeout").value_or("10"), 0, 3600);
     if (!timeout) return Usage(err, "--timeout takes a number of seconds from 0 to 3600");
 
+    // The connect waits as long as a reply may; with 0 (no limit for replies) it still has one.
+    const std::chrono::seconds connectLimit = *timeout > 0 ? std::chrono::seconds(*timeout) : kDefaultConnectLimit;
     Console console;
     CommandChannel channel(console);
-    if (const int code = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err)) return code;
+    if (const int code = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err, connectLimit)) return code;
 
     for (std::size_t i = 1; i < parsed->operands.size(); ++i) {
         const std::string& command = parsed->operands[i];

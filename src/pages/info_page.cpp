@@ -154,16 +154,18 @@ void CInfoPage::OnReboot()
     }
     const CSearchDlg& record = m_mainWindow.m_searchDlg;
     const bool portValid = record.m_nControlPort > 0 && record.m_nControlPort <= 65535;
+    // The limit counts from the first attempt, and no attempt outlasts what is left of it.
+    const std::chrono::milliseconds firstAttempt = platform.Now();
     const auto connect = [&] {
-        return portValid && socket->Connect(record.m_strIpText, static_cast<std::uint16_t>(record.m_nControlPort));
+        const std::chrono::milliseconds timeLeft = kReconnectLimit - (platform.Now() - firstAttempt);
+        return portValid && socket->Connect(record.m_strIpText, static_cast<std::uint16_t>(record.m_nControlPort), timeLeft);
     };
     if (!connect()) {
-        const std::chrono::milliseconds firstFailure = platform.Now();
         for (;;) {
             if (connect()) break;
             // The attempts block the window; let the wait animation go on turning.
             platform.KeepPainting();
-            if (platform.Now() - firstFailure >= kReconnectLimit) {
+            if (platform.Now() - firstAttempt >= kReconnectLimit) {
                 CloseRebootWaitWindow();
                 MessageBox(181);
                 m_mainWindow.PostMessage(WM_APP_TIMEOUT);
