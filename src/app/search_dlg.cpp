@@ -3,6 +3,7 @@
 #include "app/control_socket.h"
 #include "app/login_dlg.h"
 #include "app/main_dlg.h"
+#include "ui/menu_template.h"
 
 #include <cstdlib>
 
@@ -142,7 +143,7 @@ std::string CSearchDlg::DetailInformation() const
 
 void CSearchDlg::OnRightClick(int x, int y)
 {
-    const int chosen = GetPlatform().TrackPopupMenu(*this, {{kDetailCommand, "Detail Information"}}, x, y);
+    const int chosen = GetPlatform().TrackPopupMenu(*this, ui::MenuItems(kDetailMenu, GetPlatform().GetLanguage()), x, y);
     if (chosen == kDetailCommand) GetPlatform().MessageBoxText(this, DetailInformation());
 }
 
