@@ -33,6 +33,12 @@ Verbs:
       control bytes \xNN. With --json: an array of objects with the keys
       friendly_name, ip, control_port, mac, product_name, model_code,
       serial_number, bd_address (all strings).
+      Replies are read as they arrive. Those that arrive together wait in a
+      receive buffer asked large enough for 4,000 replies; the kernel caps it at
+      net.core.rmem_max (sysctl; 212992 bytes on many systems, room for a few
+      hundred replies). Beyond what the buffer holds, replies are lost, and a
+      note on standard error says how many: raise the cap (for example
+      sysctl -w net.core.rmem_max=4096000) and discover again.
 
   exec HOST:PORT [--user U] [--password-file F] [--timeout N] [--log] COMMAND...
       Connects to the device's control port, logs in (user U, default "admin"),
@@ -116,6 +122,10 @@ int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kConnectionFailed;
     }
     const auto devices = CollectReplies(socket, [&] { err << "quarnctl: a reply could not be received\n"; });
+    if (const auto dropped = socket.DroppedDatagrams(); dropped && *dropped > 0) {
+        err << "quarnctl: note: " << *dropped << " replies were lost: the receive buffer (" << socket.ReceiveBufferBytes()
+            << " bytes) was full; see --help\n";
+    }
     if (parsed->Has("json")) {
         out << DevicesJson(devices);
     } else {
