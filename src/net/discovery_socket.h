@@ -18,9 +18,10 @@ inline constexpr const char* kDefaultDiscoveryAddress = "255.255.255.255";
 
 // Every device that hears a broadcast answers at once, so the replies of a whole network
 // arrive together and wait in the socket's receive buffer until they are read. The buffer
-// asked for has room for this many replies: Linux counts a small datagram at about 1 KiB
-// of it (832 bytes on loopback) and doubles the size asked for to cover that bookkeeping,
-// so 1 KiB per reply leaves room to spare. The kernel caps the size at net.core.rmem_max.
+// asked for has room for this many replies: Linux counts each datagram at the true size
+// of its buffers (832 bytes for a reply on loopback, more with some network drivers) and
+// doubles the size asked for to cover that, so asking 1 KiB per reply gives each 2 KiB.
+// The kernel caps the size at net.core.rmem_max.
 inline constexpr int kRepliesAtOnce = 4000;
 inline constexpr int kReceiveBufferRequest = kRepliesAtOnce * 1024;
 
