@@ -69,8 +69,8 @@ Verbs:
 
 Options may stand anywhere after the verb; "--" ends them.
 
-exec, backup and restore give up on a device that does not accept the connection
-within 10 seconds (exec: within --timeout seconds when that is not 0).
+The verbs exec, backup and restore give up (exit code 3) on a device that does not
+accept the connection within 10 seconds; exec within --timeout seconds unless it is 0.
 
 Exit codes:
   0  done
