@@ -8,10 +8,10 @@ CControlSocket::~CControlSocket() { Close(); }
 
 bool CControlSocket::Create() { return m_hWndOwner != nullptr; }
 
-bool CControlSocket::Connect(const std::string& host, std::uint16_t port)
+bool CControlSocket::Connect(const std::string& host, std::uint16_t port, std::chrono::milliseconds limit)
 {
     StopWatching();
-    socket_ = TcpConnection::Connect(host, port);
+    socket_ = TcpConnection::Connect(host, port, limit);
     if (!socket_) return false;
     m_hWndOwner->GetPlatform().WatchConnection(this, [this] { OnClose(); });
     watched_ = true;

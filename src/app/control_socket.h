@@ -5,6 +5,7 @@
 #include "net/tcp_connection.h"
 #include "ui/dialog.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,9 @@ public:
 
     // Prepares the socket; false when the platform cannot give one.
     bool Create();
-    // Connects to an address or host name; blocks until it succeeds or fails.
-    bool Connect(const std::string& host, std::uint16_t port);
+    // Connects to an address or host name; blocks until it succeeds, fails, or limit
+    // passes without an answer (with no time left it fails unless the connection is made at once).
+    bool Connect(const std::string& host, std::uint16_t port, std::chrono::milliseconds limit);
     bool IsConnected() const { return socket_ != nullptr; }
 
     bool SendAll(std::string_view bytes) override;

@@ -60,8 +60,7 @@ bool CMainDlg::ConnectToDevice(std::chrono::milliseconds limit)
     auto* socket = dynamic_cast<CControlSocket*>(m_channel.GetConnection());
     const int port = m_searchDlg.m_nControlPort;
     if (!socket || port <= 0 || port > 65535) return false;
-    (void)limit;  // MERGE: bounded connect
-    return socket->Connect(m_searchDlg.m_strIpText, static_cast<std::uint16_t>(port));
+    return socket->Connect(m_searchDlg.m_strIpText, static_cast<std::uint16_t>(port), limit);
 }
 
 void CMainDlg::SetCredentials(std::string user, std::string password)

@@ -3,6 +3,7 @@
 #include "app/control_socket.h"
 #include "app/login_dlg.h"
 #include "app/main_dlg.h"
+#include "ui/menu_template.h"
 
 #include <cstdlib>
 
@@ -20,6 +21,9 @@ constexpr Column kColumns[] = {
     {"          Name", 140},  {"code", 0},   {"number", 0}, {"        IPAddr", 120}, {"   Port ", 0},
     {"            MAC", 142}, {"friend", 0}, {"Blue", 0},
 };
+
+// Connect gives up on a device that does not answer within this time.
+constexpr std::chrono::seconds kConnectLimit{10};
 
 }  // namespace
 
@@ -145,7 +149,7 @@ std::string CSearchDlg::DetailInformation() const
 
 void CSearchDlg::OnRightClick(int x, int y)
 {
-    const int chosen = GetPlatform().TrackPopupMenu(*this, {{kDetailCommand, "Detail Information"}}, x, y);
+    const int chosen = GetPlatform().TrackPopupMenu(*this, ui::MenuItems(kDetailMenu, GetPlatform().GetLanguage()), x, y);
     if (chosen == kDetailCommand) GetPlatform().MessageBoxText(this, DetailInformation());
 }
 
@@ -194,7 +198,7 @@ bool CSearchDlg::ConnectAndLogIn()
         return false;
     }
     if (m_nControlPort <= 0 || m_nControlPort > 65535 ||
-        !socket->Connect(m_strIpText, static_cast<std::uint16_t>(m_nControlPort))) {
+        !socket->Connect(m_strIpText, static_cast<std::uint16_t>(m_nControlPort), kConnectLimit)) {
         MessageBox(191);
         return false;
     }

@@ -21,6 +21,7 @@ public:
     static constexpr int kIpEdit = 1058;
     static constexpr int kPortEdit = 1023;
     static constexpr int kConnectButton = 1009;
+    static constexpr int kDetailMenu = 139;  // its one item: kDetailCommand
     static constexpr int kDetailCommand = 32777;
 
     CSearchDlg(ui::Platform& platform, CMainDlg& mainWindow);

@@ -9,6 +9,7 @@
 #include "net/login.h"
 #include "net/tcp_connection.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,12 @@ Verbs:
       control bytes \xNN. With --json: an array of objects with the keys
       friendly_name, ip, control_port, mac, product_name, model_code,
       serial_number, bd_address (all strings).
+      Replies are read as they arrive. Those that arrive together wait in a
+      receive buffer asked large enough for 4,000 replies; the kernel caps it at
+      net.core.rmem_max (sysctl; 212992 bytes on many systems, room for a few
+      hundred replies). Beyond what the buffer holds, replies are lost, and a
+      note on standard error says how many: raise the cap (for example
+      sysctl -w net.core.rmem_max=4096000) and discover again.
 
   exec HOST:PORT [--user U] [--password-file F] [--timeout N] [--log] COMMAND...
       Connects to the device's control port, logs in (user U, default "admin"),
@@ -61,6 +68,9 @@ Verbs:
       Shows this text.
 
 Options may stand anywhere after the verb; "--" ends them.
+
+The verbs exec, backup and restore give up (exit code 3) on a device that does not
+accept the connection within 10 seconds; exec within --timeout seconds unless it is 0.
 
 Exit codes:
   0  done
@@ -112,6 +122,10 @@ int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kConnectionFailed;
     }
     const auto devices = CollectReplies(socket, [&] { err << "quarnctl: a reply could not be received\n"; });
+    if (const auto dropped = socket.DroppedDatagrams(); dropped && *dropped > 0) {
+        err << "quarnctl: note: " << *dropped << " replies were lost: the receive buffer (" << socket.ReceiveBufferBytes()
+            << " bytes) was full; see --help\n";
+    }
     if (parsed->Has("json")) {
         out << DevicesJson(devices);
     } else {
@@ -164,10 +178,11 @@ int ReportLogin(LoginOutcome outcome, std::ostream& err)
     return kNoAnswer;
 }
 
-// Connects the channel to HOST:PORT and logs in with the user of --user and the password
-// of --password-file or QUARN_PASSWORD; --log copies the console to err. Returns the exit
-// code of a failure, or kDone.
-int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err)
+// Connects the channel to HOST:PORT, giving up after connectLimit without an answer, and
+// logs in with the user of --user and the password of --password-file or QUARN_PASSWORD;
+// --log copies the console to err. Returns the exit code of a failure, or kDone.
+int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err,
+                    std::chrono::seconds connectLimit = kDefaultConnectLimit)
 {
     std::string host;
     std::uint16_t port = 0;
@@ -176,7 +191,7 @@ int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, Comman
     if (!password) return kUsage;
     if (parsed.Has("log")) channel.GetConsole().onAppend = [&err](std::string_view text) { err << text << std::flush; };
     std::string error;
-    auto connection = TcpConnection::Connect(host, port, &error);
+    auto connection = TcpConnection::Connect(host, port, connectLimit, &error);
     if (!connection) {
         err << "quarnctl: Velmo-Quarn Connection is failed. (" << host << ":" << port << ": " << error << ")\n";
         return kConnectionFailed;
@@ -279,9 +294,11 @@ int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const auto timeout = ParseNumber(parsed->Value("timeout").value_or("10"), 0, 3600);
     if (!timeout) return Usage(err, "--timeout takes a number of seconds from 0 to 3600");
 
+    // The connect waits as long as a reply may; with 0 (no limit for replies) it still has one.
+    const std::chrono::seconds connectLimit = *timeout > 0 ? std::chrono::seconds(*timeout) : kDefaultConnectLimit;
     Console console;
     CommandChannel channel(console);
-    if (const int code = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err)) return code;
+    if (const int code = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err, connectLimit)) return code;
 
     for (std::size_t i = 1; i < parsed->operands.size(); ++i) {
         const std::string& command = parsed->operands[i];

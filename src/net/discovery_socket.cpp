@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,7 +19,28 @@ bool DiscoverySocket::Open(std::string* error)
         if (error) *error = std::strerror(errno);
         return false;
     }
+    // Room for the replies of a large network arriving together. When the kernel refuses,
+    // the default buffer still works for a few hundred replies.
+    const int size = kReceiveBufferRequest;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     return true;
+}
+
+std::size_t DiscoverySocket::ReceiveBufferBytes() const
+{
+    int size = 0;
+    socklen_t length = sizeof size;
+    if (fd_ < 0 || ::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, &length) != 0 || size < 0) return 0;
+    return static_cast<std::size_t>(size);
+}
+
+std::optional<std::uint32_t> DiscoverySocket::DroppedDatagrams() const
+{
+    std::uint32_t memory[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof memory;
+    if (fd_ < 0 || ::getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0) return std::nullopt;
+    if (length < (SK_MEMINFO_DROPS + 1) * sizeof(std::uint32_t)) return std::nullopt;
+    return memory[SK_MEMINFO_DROPS];
 }
 
 void DiscoverySocket::Close()

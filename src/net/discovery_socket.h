@@ -16,6 +16,15 @@ namespace quarn {
 
 inline constexpr const char* kDefaultDiscoveryAddress = "255.255.255.255";
 
+// Every device that hears a broadcast answers at once, so the replies of a whole network
+// arrive together and wait in the socket's receive buffer until they are read. The buffer
+// asked for has room for this many replies: Linux counts each datagram at the true size
+// of its buffers (832 bytes for a reply on loopback, more with some network drivers) and
+// doubles the size asked for to cover that, so asking 1 KiB per reply gives each 2 KiB.
+// The kernel caps the size at net.core.rmem_max.
+inline constexpr int kRepliesAtOnce = 4000;
+inline constexpr int kReceiveBufferRequest = kRepliesAtOnce * 1024;
+
 class DiscoverySocket {
 public:
     DiscoverySocket() = default;
@@ -23,7 +32,8 @@ public:
     DiscoverySocket& operator=(const DiscoverySocket&) = delete;
     ~DiscoverySocket() { Close(); }
 
-    // Creates the UDP socket on any local port.
+    // Creates the UDP socket on any local port, with a receive buffer of
+    // kReceiveBufferRequest bytes or as much of it as the kernel grants.
     bool Open(std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -40,6 +50,13 @@ public:
     std::optional<std::vector<std::uint8_t>> ReceiveDatagram();
     // The address of the last datagram's sender, dotted.
     const std::string& LastSender() const { return lastSender_; }
+
+    // The receive buffer the kernel granted, in bytes as it counts them (twice the size
+    // asked for, at most twice net.core.rmem_max).
+    std::size_t ReceiveBufferBytes() const;
+    // The datagrams the kernel dropped since Open because the receive buffer was full;
+    // nothing when it does not tell.
+    std::optional<std::uint32_t> DroppedDatagrams() const;
 
 private:
     int fd_ = -1;

@@ -1,7 +1,10 @@
 #include "net/tcp_connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <limits>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -13,18 +16,48 @@ namespace quarn {
 
 namespace {
 
-int ConnectTo(const addrinfo& address)
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline, for poll: never negative.
+int MillisecondsLeft(Clock::time_point deadline)
 {
-    const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, std::numeric_limits<int>::max()));
+}
+
+// Waits until the non-blocking connect on fd has an outcome or the deadline passes; 0 when
+// connected, else the errno of the failure (ETIMEDOUT when the deadline passed).
+int AwaitConnect(int fd, Clock::time_point deadline)
+{
+    for (;;) {
+        pollfd watched{fd, POLLOUT, 0};
+        const int ready = ::poll(&watched, 1, MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return errno;
+        if (ready == 0) return ETIMEDOUT;
+        int failure = 0;
+        socklen_t size = sizeof failure;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size) != 0) return errno;
+        return failure;
+    }
+}
+
+// A connect with a deadline: started non-blocking and watched with poll, then the socket
+// goes back to blocking for the command channel.
+int ConnectTo(const addrinfo& address, Clock::time_point deadline)
+{
+    const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address.ai_protocol);
     if (fd < 0) return -1;
-    int result;
-    do {
-        result = ::connect(fd, address.ai_addr, address.ai_addrlen);
-    } while (result < 0 && errno == EINTR);
-    if (result < 0) {
-        const int saved = errno;
+    int failure = 0;
+    if (::connect(fd, address.ai_addr, address.ai_addrlen) < 0) {
+        // EINTR leaves the connect going on in the background, like EINPROGRESS.
+        failure = (errno == EINPROGRESS || errno == EINTR) ? AwaitConnect(fd, deadline) : errno;
+    }
+    const int flags = failure == 0 ? ::fcntl(fd, F_GETFL) : -1;
+    if (failure == 0 && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)) failure = errno;
+    if (failure != 0) {
         ::close(fd);
-        errno = saved;
+        errno = failure;
         return -1;
     }
     // Commands are short lines sent one at a time; do not hold them back.
@@ -35,8 +68,10 @@ int ConnectTo(const addrinfo& address)
 
 }  // namespace
 
-std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, std::uint16_t port, std::string* error)
+std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, std::uint16_t port,
+                                                      std::chrono::milliseconds limit, std::string* error)
 {
+    const Clock::time_point deadline = Clock::now() + limit;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -49,7 +84,7 @@ std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, s
     int fd = -1;
     int lastErrno = 0;
     for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
-        fd = ConnectTo(*a);
+        fd = ConnectTo(*a, deadline);
         if (fd < 0) lastErrno = errno;
     }
     ::freeaddrinfo(found);

@@ -3,6 +3,7 @@
 #include "net/connection.h"
 #include "qt/painted_icons.h"
 #include "qt/qt_text.h"
+#include "ui/file_names.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -327,7 +329,31 @@ QStringList QtPlatform::NameFilters(std::string_view filter)
     return names;
 }
 
-std::optional<std::string> QtPlatform::ChooseFile(ui::Dialog* owner, const ui::FileDialogRequest& request)
+namespace {
+
+// Lets the dialog list what a wildcard name matches: the filter of the request that has it
+// as a pattern, else the name itself as a new first filter.
+void FilterBy(QFileDialog& dialog, std::string_view filter, std::string_view wildcard)
+{
+    QStringList filters = QtPlatform::NameFilters(filter);
+    if (const auto listed = ui::FilterListing(filter, wildcard); listed && *listed < static_cast<std::size_t>(filters.size())) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters[static_cast<qsizetype>(*listed)]);
+        return;
+    }
+    const QString own = FromBytes(wildcard);
+    filters.prepend(own);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(own);
+}
+
+}  // namespace
+
+// One showing of the file dialog, in directory (empty: where the dialog begins) and, when
+// wildcard is given, listing what it matches with no name proposed. The chosen path, or
+// nothing when the person cancelled.
+std::optional<QString> QtPlatform::RunFileDialog(ui::Dialog* owner, const ui::FileDialogRequest& request,
+                                                 const QString& directory, std::string_view wildcard)
 {
     QFileDialog dialog(OwnerWindow(owner));
     dialog.setWindowTitle(request.save ? QFileDialog::tr("Save As") : QFileDialog::tr("Open"));
@@ -337,13 +363,35 @@ std::optional<std::string> QtPlatform::ChooseFile(ui::Dialog* owner, const ui::F
     const QStringList filters = NameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromBytes(request.defaultExtension));
-    if (!request.initialName.empty()) dialog.selectFile(FromBytes(request.initialName));
+    if (!directory.isEmpty()) dialog.setDirectory(directory);
+    if (!wildcard.empty()) {
+        FilterBy(dialog, request.filter, wildcard);
+    } else if (!request.initialName.empty()) {
+        dialog.selectFile(FromBytes(request.initialName));
+    }
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    const QByteArray path = QFile::encodeName(chosen.front());
-    return std::string(path.constData(), static_cast<std::size_t>(path.size()));
+    return chosen.front();
+}
+
+std::optional<std::string> QtPlatform::ChooseFile(ui::Dialog* owner, const ui::FileDialogRequest& request)
+{
+    // A wildcard name ("*.qcf") proposes what to list, not a name.
+    std::string wildcard = ui::IsWildcardName(request.initialName) ? request.initialName : std::string();
+    QString directory;
+    for (;;) {
+        const std::optional<QString> chosen = RunFileDialog(owner, request, directory, wildcard);
+        if (!chosen) return std::nullopt;
+        const QByteArray encoded = QFile::encodeName(*chosen);
+        std::string path(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+        if (ui::IsUsableChosenPath(path)) return path;
+        // A wildcard typed as the name is refused: the dialog comes back in the folder it
+        // was typed in, listing what it matches, with no name.
+        directory = QFileInfo(*chosen).absolutePath();
+        wildcard = ui::FileNamePart(path);
+    }
 }
 
 bool QtPlatform::OpenWithViewer(const std::string& path)

@@ -91,6 +91,9 @@ public:
     static QStringList NameFilters(std::string_view filter);
 
 private:
+    std::optional<QString> RunFileDialog(ui::Dialog* owner, const ui::FileDialogRequest& request, const QString& directory,
+                                         std::string_view wildcard);
+
     class Receiver;
     struct ModalRun {
         ui::Dialog* dialog;

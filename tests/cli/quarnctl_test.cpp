@@ -1,9 +1,11 @@
 // quarnctl against a simulated device on loopback, in-process and as its own process.
 #include "cli/quarnctl.h"
+#include "support/silent_listener.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +94,20 @@ TEST_F(QuarnctlTest, ExitCodesTellWhatWentWrong)
 
     simulator.Stop();  // nothing listens any more
     EXPECT_EQ(Run({"exec", Address(0), "Mode"}), kConnectionFailed);
+}
+
+TEST_F(QuarnctlTest, ExecGivesUpOnAnAddressThatNeverAnswersAfterItsTimeout)
+{
+    using namespace std::chrono_literals;
+    quarn::testing::SilentListener silent;
+    ASSERT_TRUE(silent.StaysSilentFor(50));
+    const std::string address = silent.Address() + ":" + std::to_string(silent.Port());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({"exec", address, "--timeout", "1", "Mode"}), kConnectionFailed);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 1s);
+    EXPECT_LT(took, 1800ms);
+    EXPECT_EQ(err.str(), "quarnctl: Velmo-Quarn Connection is failed. (" + address + ": Connection timed out)\n");
 }
 
 TEST_F(QuarnctlTest, WrongPasswordIsRefusedAndSilenceIsNoAnswer)

@@ -8,11 +8,13 @@
 #include "session/messages.h"
 #include "app/search_dlg.h"
 #include "pages/info_page.h"
+#include "support/silent_listener.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace quarn {
 namespace {
@@ -93,6 +95,31 @@ TEST_F(RebootTest, ADeviceThatNeverReturnsIsGivenUpAfterFifteenSeconds)
     EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
     EXPECT_EQ(Count("Reboot"), 1);
     EXPECT_EQ(simulator.OpenConnections(0), 0);
+}
+
+TEST_F(RebootTest, AnAddressThatNeverAnswersIsGivenUpWithinWhatIsLeftOfTheLimit)
+{
+    using namespace std::chrono_literals;
+    CInfoPage& page = main.m_tabCtrl.Info();
+    // After the reboot the device's address drops every connection attempt.
+    testing::SilentListener silent("127.0.0.45");
+    ASSERT_TRUE(silent.StaysSilentFor(50));
+    main.m_searchDlg.m_strIpText = silent.Address();
+    main.m_searchDlg.m_nControlPort = silent.Port();
+    // Every reading of the clock moves it on by all but 200 ms of the limit: the first
+    // attempt has 200 ms left, the next none.
+    platform.clock = DialogPlatform::Clock::StepPerReading;
+    platform.step = CInfoPage::kReconnectLimit - 200ms;
+    platform.ExpectMessage(181);
+
+    const auto start = std::chrono::steady_clock::now();
+    platform.ViewOf(page).Click(CInfoPage::kRebootButton);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_GE(took, 200ms) << "the first attempt had the time that was left";
+    EXPECT_LT(took, 1500ms) << "no attempt waited longer than the time left";
+    EXPECT_EQ(page.RebootWaitWindow(), nullptr);
+    EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "qt_test_support.h"
 #include "res/string_table.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -497,6 +498,79 @@ TEST_F(QtPlatformTest, FileDialogReturnsTheChosenPathOrNothing)
 
     WhenShown<QFileDialog>([&](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(platform_.ChooseFile(nullptr, open), std::nullopt);
+}
+
+// What a file dialog shows when it comes up: the name proposed, the filter chosen and the
+// filters offered.
+struct FileDialogState {
+    std::string name;
+    std::string filter;
+    std::vector<std::string> filters;
+    std::string directory;
+};
+
+FileDialogState StateOf(QFileDialog* dialog)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(name, nullptr);
+    FileDialogState state{name ? name->text().toStdString() : "",
+                          dialog->selectedNameFilter().toStdString(),
+                          {},
+                          dialog->directory().absolutePath().toStdString()};
+    for (const QString& filter : dialog->nameFilters()) state.filters.push_back(filter.toStdString());
+    return state;
+}
+
+TEST_F(QtPlatformTest, AWildcardNameIsAFilterNeverAFileName)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const std::string configuration = "Velmo-Quarn Configuration (*.qcf)";
+    ui::FileDialogRequest backUp;  // as Back up asks
+    backUp.save = true;
+    backUp.filter = "Velmo-Quarn Configuration (*.qcf)|*.qcf||";
+    backUp.initialName = "*.qcf";
+    backUp.defaultExtension = "qcf";
+
+    // A wildcard typed as the name, and the filter the dialog comes back with.
+    struct Case {
+        const char* typed;
+        std::string filter;
+        std::vector<std::string> filters;
+    };
+    const Case cases[] = {
+        {"*.qcf", configuration, {configuration}},
+        {"*", configuration, {configuration}},  // the default extension makes it *.qcf
+        {"dev?.qcf", "dev?.qcf", {"dev?.qcf", configuration}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        FileDialogState proposed, refused;
+        bool openAfterSave = false;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            proposed = StateOf(dialog);
+            // Save on what the dialog proposes, then on the wildcard typed as a name.
+            static_cast<QDialog*>(dialog)->accept();
+            openAfterSave = dialog->isVisible();
+            WhenShown<QFileDialog>([&](QFileDialog* again) {
+                refused = StateOf(again);
+                TypeFileName(again, directory.filePath(QStringLiteral("backup")));
+                static_cast<QDialog*>(again)->accept();
+            });
+            TypeFileName(dialog, directory.filePath(QString::fromUtf8(test.typed)));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(platform_.ChooseFile(nullptr, backUp),
+                  std::optional<std::string>(QFile::encodeName(directory.filePath(QStringLiteral("backup.qcf"))).toStdString()));
+
+        EXPECT_EQ(proposed.name, "") << "the wildcard is not proposed as the name";
+        EXPECT_EQ(proposed.filter, configuration);
+        EXPECT_TRUE(openAfterSave) << "Save without a name chooses nothing";
+        EXPECT_EQ(refused.name, "");
+        EXPECT_EQ(refused.filter, test.filter);
+        EXPECT_EQ(refused.filters, test.filters);
+        EXPECT_EQ(refused.directory, QDir(directory.path()).absolutePath().toStdString());
+    }
 }
 
 TEST_F(QtPlatformTest, PagesSitInTheTabControlAndGoWithIt)
