@@ -67,14 +67,13 @@ void NoteSkippedLines(std::vector<std::string>& notes, std::string_view section,
 void Put(ProfileFile& file, std::string_view section, std::string_view key, std::string_view value,
          std::vector<std::string>& notes)
 {
-    const std::string where = std::string(section) + "/" + std::string(key);
-    switch (file.Write(section, key, value)) {
-    case ProfileFile::WriteOutcome::Written: break;
-    case ProfileFile::WriteOutcome::ValueCut:
-        notes.push_back(where + ": the reply went on after the value's line end; only its first line was written");
-        break;
-    case ProfileFile::WriteOutcome::Refused: notes.push_back(where + ": cannot be stored as a key; not written"); break;
-    }
+    const ProfileFile::WriteOutcome outcome = file.Write(section, key, value);
+    if (outcome == ProfileFile::WriteOutcome::Written) return;
+    std::string note = std::string(section) + "/" + std::string(key) + ": ";
+    note += outcome == ProfileFile::WriteOutcome::ValueCut
+                ? "the reply went on after the value's line end; only its first line was written"
+                : "cannot be stored as a key; not written";
+    notes.push_back(std::move(note));
 }
 
 std::string LowerAscii(std::string_view text)

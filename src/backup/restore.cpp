@@ -204,8 +204,11 @@ bool Replay::ServList()
     bool numbered = indices.size() == count;
     for (std::size_t i = 0; numbered && i < indices.size(); ++i) numbered = indices[i] == std::to_string(i);
     if (!numbered) {
+        // The first keys tell enough; a hostile file may hold a great many.
+        constexpr std::size_t kKeysNamed = 20;
         std::string note = "SERV: " + std::to_string(indices.size()) + " entries restored under the keys";
-        for (const std::string& index : indices) note += " " + index;
+        for (std::size_t i = 0; i < std::min(indices.size(), kKeysNamed); ++i) note += " " + indices[i];
+        if (indices.size() > kKeysNamed) note += " and " + std::to_string(indices.size() - kKeysNamed) + " more";
         note += " (SUM " + std::to_string(count) + ")";
         result_.notes.push_back(note);
     }

@@ -245,9 +245,7 @@ std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vecto
         code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
     } else if (parsed->operands.size() != 2) {
         code = Usage(err, verb + " needs HOST:PORT and FILE");
-    } else if (!TimeoutOption(*parsed, err, code)) {
-        // code is set
-    } else {
+    } else if (TimeoutOption(*parsed, err, code)) {
         return parsed;
     }
     return std::nullopt;
