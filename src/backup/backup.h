@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,8 @@ struct BackupResult {
     std::size_t section = 0;  // 1 to 19: the section whose query got no answer
     std::string error;        // why the file could not be written
     std::vector<std::string> notes;
+    // The time-out was the connection closed or reset during the query.
+    bool connectionLost = false;
     // What the window does: message 182 and WM_APP_TIMEOUT after a time-out.
     int message = 0;
     bool postTimeout = false;
@@ -61,13 +64,20 @@ struct BackupResult {
 using BackupProgress = std::function<void(std::size_t section, std::string_view name)>;
 
 // Runs the 19 queries with time-out 10 and writes the sections into `file`, which should
-// be empty. Stops at the first empty reply.
+// be empty. Stops at the first empty reply or lost connection.
 BackupResult CollectBackup(CommandChannel& channel, ProfileFile& file, const BackupProgress& progress = {});
 
+// The file a backup to path replaces: path itself, or the file its symbolic links lead
+// to. Nothing (error says why) when that exists and is not a regular file: a FIFO or a
+// device must not be replaced by a regular file.
+std::optional<std::string> ResolveBackupTarget(const std::string& path, std::string& error);
+
 // The whole backup to a file: the sections are written into a temporary file in the
-// same directory, which replaces the file at path only when all 19 are written. The
-// temporary file is created before the first query, so an unwritable directory is found
-// before anything is sent.
+// directory of the resolved target, which replaces the target only when all 19 are
+// written. The target is checked and the temporary file created before the first query,
+// so a target that is not a regular file or an unwritable directory is found before
+// anything is sent; stale temporary files of earlier backups to the same target are
+// removed, and SIGINT or SIGTERM during the backup remove its own.
 BackupResult BackUp(CommandChannel& channel, const std::string& path, const BackupProgress& progress = {});
 
 }  // namespace quarn

@@ -1,9 +1,12 @@
 #include "backup/restore.h"
 
+#include "backup/backup.h"
+
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
-#include <optional>
+#include <unordered_set>
 
 namespace quarn {
 
@@ -14,6 +17,45 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 bool EndsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The length of a decimal number at the start of text, without leading zeros (keys are
+// written as to_string(i)); 0 when there is none.
+std::size_t EntryNumberLength(std::string_view text)
+{
+    std::size_t length = 0;
+    while (length < text.size() && text[length] >= '0' && text[length] <= '9') ++length;
+    if (length > 1 && text[0] == '0') return 0;
+    return length;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+// The entry numbers below count that the section holds under a key "<number><suffix>"
+// for either suffix, in increasing order. Found from the keys present, so a SUM far
+// beyond them costs nothing.
+std::vector<std::size_t> EntriesPresent(const ProfileFile& file, std::string_view section,
+                                        std::array<std::string_view, 2> suffixes, std::size_t count)
+{
+    std::vector<std::size_t> entries;
+    file.ForEachEntry(section, [&](std::string_view key, std::string_view) {
+        const std::size_t digits = EntryNumberLength(key);
+        if (digits == 0 || digits > 9) return;
+        const std::string_view suffix = key.substr(digits);
+        if (!EqualIgnoringCase(suffix, suffixes[0]) && !EqualIgnoringCase(suffix, suffixes[1])) return;
+        const std::size_t number = ListCount(key.substr(0, digits));
+        if (number < count) entries.push_back(number);
+    });
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return entries;
 }
 
 struct ValueStep {
@@ -32,7 +74,7 @@ public:
     RestoreResult Run();
 
 private:
-    enum class Check { Timeout, TimeoutNoPost, Nothing };
+    enum class Check { Timeout, TimeoutNoPost };
 
     std::string Value(std::string_view section, std::string_view key) const { return file_.Read(section, key); }
     // Sends one command with time-out 10. False when the restore ends here.
@@ -48,6 +90,13 @@ private:
     bool BindList();
     bool ServList();
     bool RouteTable();
+    void Note(std::string note)
+    {
+        channel_.GetConsole().AppendLog(note + "\r\n");
+        result_.notes.push_back(std::move(note));
+    }
+    // The entries of a list section to send, and a note when its SUM counts more.
+    std::vector<std::size_t> ListEntries(std::string_view section, std::array<std::string_view, 2> suffixes);
 
     CommandChannel& channel_;
     const ProfileFile& file_;
@@ -65,12 +114,24 @@ bool Replay::Send(const std::string& command, std::string& reply, Check check)
 {
     reply = channel_.SendCommand(command, kRestoreCommandTimeout);
     ++result_.commandsSent;
-    if (!reply.empty() || check == Check::Nothing) return true;
+    if (!reply.empty() && !channel_.ConnectionLost()) return true;
     result_.status = RestoreResult::Status::TimedOut;
     result_.command = command;
+    result_.connectionLost = channel_.ConnectionLost();
     result_.message = kRestoreTimeoutMessage;
     result_.postTimeout = check == Check::Timeout;
     return false;
+}
+
+std::vector<std::size_t> Replay::ListEntries(std::string_view section, std::array<std::string_view, 2> suffixes)
+{
+    const std::size_t count = ListCount(Value(section, "SUM"));
+    std::vector<std::size_t> entries = EntriesPresent(file_, section, suffixes, count);
+    if (entries.size() < count) {
+        Note(std::string(section) + ": SUM is " + std::to_string(count) + ", but the section holds " +
+             std::to_string(entries.size()) + " of those entries; only those are restored.");
+    }
+    return entries;
 }
 
 bool Replay::ModeSteps()
@@ -113,8 +174,7 @@ bool Replay::ValueSteps(const ValueStep& step)
 
 bool Replay::BindList()
 {
-    const std::size_t count = ListCount(Value("BIND", "SUM"));
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const std::size_t i : ListEntries("BIND", {"Name", "Port"})) {
         const std::string index = std::to_string(i);
         if (!Send("bind " + Value("BIND", index + "Name") + " " + Value("BIND", index + "Port") + ";\r\n")) return false;
     }
@@ -127,24 +187,28 @@ bool Replay::BindList()
 bool Replay::ServList()
 {
     std::vector<std::string> indices;
-    for (const std::string& key : file_.Keys("SERV")) {
-        if (key == "Client Server") continue;
+    std::unordered_set<std::string> seen;
+    file_.ForEachEntry("SERV", [&](std::string_view key, std::string_view) {
+        if (key == "Client Server") return;
         std::string_view index = key;
         if (EndsWith(index, "Name")) {
             index.remove_suffix(4);
         } else if (EndsWith(index, "Server")) {
             index.remove_suffix(6);
         } else {
-            continue;
+            return;
         }
-        if (std::find(indices.begin(), indices.end(), index) == indices.end()) indices.emplace_back(index);
-    }
+        if (seen.emplace(index).second) indices.emplace_back(index);
+    });
     const std::size_t count = ListCount(Value("SERV", "SUM"));
     bool numbered = indices.size() == count;
     for (std::size_t i = 0; numbered && i < indices.size(); ++i) numbered = indices[i] == std::to_string(i);
     if (!numbered) {
+        // The first keys tell enough; a hostile file may hold a great many.
+        constexpr std::size_t kKeysNamed = 20;
         std::string note = "SERV: " + std::to_string(indices.size()) + " entries restored under the keys";
-        for (const std::string& index : indices) note += " " + index;
+        for (std::size_t i = 0; i < std::min(indices.size(), kKeysNamed); ++i) note += " " + indices[i];
+        if (indices.size() > kKeysNamed) note += " and " + std::to_string(indices.size() - kKeysNamed) + " more";
         note += " (SUM " + std::to_string(count) + ")";
         result_.notes.push_back(note);
     }
@@ -156,22 +220,21 @@ bool Replay::ServList()
 
 bool Replay::RouteTable()
 {
-    std::size_t count = ListCount(Value("ROUTE", "SUM"));
-    if (count > kRestoreRouteCapacity) {
-        const std::string note = "ROUTE holds " + std::to_string(count) + " entries; only the first " +
-                                 std::to_string(kRestoreRouteCapacity) + " are restored.";
-        channel_.GetConsole().AppendLog(note + "\r\n");
-        result_.notes.push_back(note);
-        count = kRestoreRouteCapacity;
+    std::vector<std::size_t> entries = ListEntries("ROUTE", {"From", "To"});
+    if (entries.size() > kRestoreRouteCapacity) {
+        Note("ROUTE holds " + std::to_string(entries.size()) + " entries; only the first " +
+             std::to_string(kRestoreRouteCapacity) + " are restored.");
+        entries.resize(kRestoreRouteCapacity);
     }
+    const std::size_t count = entries.size();
     std::vector<std::string> from(count), to(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string index = std::to_string(i);
+        const std::string index = std::to_string(entries[i]);
         from[i] = Value("ROUTE", index + "From");
         to[i] = Value("ROUTE", index + "To");
     }
-    Send("route multi;\r\n", Check::Nothing);
-    Send("route manual;\r\n", Check::Nothing);
+    if (!Send("route multi;\r\n")) return false;
+    if (!Send("route manual;\r\n")) return false;
     for (std::size_t k = 0; k < count; ++k) {
         std::string command = "route add " + from[k];
         for (std::size_t j = 0; j < count; ++j) {
@@ -222,7 +285,7 @@ RestoreResult Replay::Run()
     Step(step++, "ROUTE");
     if (!RouteTable()) return result_;
     Step(step, "mode");
-    Send("mode\r\n", Check::Nothing);
+    Send("mode\r\n");
     return result_;
 }
 
@@ -246,6 +309,7 @@ std::string RestoreResult::Describe() const
     switch (status) {
     case Status::Done: return "done";
     case Status::Connected: return "a Bluetooth serial connection is active (\"list\" was not answered with +OK)";
+    case Status::ListUnanswered: return "no answer to \"list\"";
     case Status::TimedOut: return "time-out at \"" + line + "\"";
     case Status::Rs232Refused: return "the device refused \"" + line + "\"";
     case Status::FileFailed: return error;
@@ -253,12 +317,50 @@ std::string RestoreResult::Describe() const
     return {};
 }
 
+std::string WhyNotRestorable(const ProfileFile& file)
+{
+    bool anySection = false;
+    std::string refused;
+    for (const BackupSection& section : kBackupSections) {
+        if (!file.HasSection(section.name)) continue;
+        anySection = true;
+        file.ForEachEntry(section.name, [&](std::string_view key, std::string_view value) {
+            // The value as the restore reads it into its buffer.
+            value = value.substr(0, ProfileFile::kValueBuffer - 1);
+            if (refused.empty() && value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+                refused = "the value of " + std::string(section.name) + "/" + std::string(key) +
+                          " holds a carriage return, a line feed or a zero byte";
+            }
+        });
+        if (!refused.empty()) return refused;
+    }
+    if (!anySection) return "none of the 19 sections of a configuration file is in it";
+    return {};
+}
+
+std::optional<ProfileFile> LoadConfigurationFile(const std::string& path, std::string& error)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        error = "no configuration file at " + path;
+        return std::nullopt;
+    }
+    std::optional<ProfileFile> file = ProfileFile::Load(path, &error);
+    if (!file) return std::nullopt;
+    if (const std::string why = WhyNotRestorable(*file); !why.empty()) {
+        error = path + " is not a configuration file that can be restored: " + why;
+        return std::nullopt;
+    }
+    return file;
+}
+
 bool CheckRestoreAllowed(CommandChannel& channel, RestoreResult& result)
 {
     const std::string reply = channel.SendCommand("list\r\n", kRestoreCheckTimeout);
     ++result.commandsSent;
     if (StartsWith(reply, "+OK")) return true;
-    result.status = RestoreResult::Status::Connected;
+    result.status = reply.empty() ? RestoreResult::Status::ListUnanswered : RestoreResult::Status::Connected;
+    result.connectionLost = channel.ConnectionLost();
     result.command = "list\r\n";
     result.message = kRestoreConnectedMessage;
     result.disableRestore = true;
@@ -274,12 +376,9 @@ RestoreResult Restore(CommandChannel& channel, const std::string& path, const Re
 {
     RestoreResult result;
     if (!CheckRestoreAllowed(channel, result)) return result;
-    std::error_code ignored;
-    std::optional<ProfileFile> file;
-    if (std::filesystem::is_regular_file(path, ignored)) file = ProfileFile::Load(path, &result.error);
+    const std::optional<ProfileFile> file = LoadConfigurationFile(path, result.error);
     if (!file) {
         result.status = RestoreResult::Status::FileFailed;
-        if (result.error.empty()) result.error = "no configuration file at " + path;
         return result;
     }
     RestoreResult replayed = ReplayProfile(channel, *file, progress);

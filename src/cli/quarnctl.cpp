@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -48,21 +47,35 @@ Verbs:
       never taken from an argument, which other users of the machine can read.
       --timeout N: quiet interval in seconds that ends a reply (default 10);
       0 waits without limit for the first piece of the reply and takes only it.
+      The greeting and the two answers of the login are awaited at most N
+      seconds each (without limit for 0).
       --log: copy the console (the greeting's tail, every command and every
-      reply as the transaction echoes them) to standard error.
-      Stops at the first command that gets no answer.
+      reply as the transaction echoes them) to standard error; the password
+      shows as asterisks.
+      Stops at the first command that gets no answer or loses the connection;
+      a reply cut short by the device closing the connection is not written.
 
-  backup HOST:PORT FILE [--user U] [--password-file F] [--log]
+  backup HOST:PORT FILE [--user U] [--password-file F] [--timeout N] [--log]
       Logs in as exec does and saves the device's configuration into FILE (a
       configuration file of 19 sections, *.qcf). Progress goes to standard error
       ("section n of 19: NAME"). The file is replaced only when every section has
-      been written: after a time-out an older FILE stays as it was.
+      been written: after a time-out an older FILE stays as it was. FILE must be
+      a regular file or not exist yet (checked before connecting); a symbolic
+      link is followed and the file it leads to is replaced. The sections are
+      written into a hidden temporary file beside it, removed on SIGINT and
+      SIGTERM; one left by a killed quarnctl is removed by the next backup.
+      --timeout N bounds the login only; each query waits up to 10 seconds.
 
-  restore HOST:PORT FILE [--user U] [--password-file F] [--log]
+  restore HOST:PORT FILE [--user U] [--password-file F] [--timeout N] [--log]
       Logs in as exec does and writes the configuration in FILE back into the
-      device, as the set commands of its sections. Refused while a Bluetooth serial
-      connection is active. Progress goes to standard error ("step n of 20: NAME").
-      Commands accepted before a failure stay in effect.
+      device, as the set commands of its sections. FILE is read and checked
+      before connecting: one larger than 16 MB, one holding none of the 19
+      sections of a configuration file, or one with a value holding CR, LF or a
+      zero byte is refused. A list whose SUM counts more entries than its
+      section holds sends the entries present and says so. Refused while a
+      Bluetooth serial connection is active. Progress goes to standard error
+      ("step n of 20: NAME"). Commands accepted before a failure stay in effect.
+      --timeout N bounds the login only; each command waits up to 10 seconds.
 
   help, --help
       Shows this text.
@@ -77,9 +90,12 @@ Exit codes:
   2  usage error
   3  connection failed (or the discovery request could not be sent)
   4  login refused
-  5  a command got no answer (the login's two included)
-  6  backup, restore: the configuration file could not be written or read
+  5  no answer in time: to a command, to "list" before a restore, or to the
+     login (its greeting and its two answers included)
+  6  backup, restore: the configuration file could not be written or read, or
+     is not one that can be written or restored
   7  restore: refused (Bluetooth serial connection active, or RS232 mode refused)
+  8  the device closed or reset the connection during a command or the login
 )";
 
 int Usage(std::ostream& err, const std::string& problem)
@@ -178,12 +194,31 @@ int ReportLogin(LoginOutcome outcome, std::ostream& err)
     return kNoAnswer;
 }
 
+// The --timeout value, from 0 to 3600 seconds (default 10).
+std::optional<int> TimeoutOption(const Arguments& parsed, std::ostream& err, int& code)
+{
+    const auto timeout = ParseNumber(parsed.Value("timeout").value_or("10"), 0, 3600);
+    if (!timeout) code = Usage(err, "--timeout takes a number of seconds from 0 to 3600");
+    return timeout;
+}
+
+int ReportLost(std::ostream& err, const std::string& during)
+{
+    err << "quarnctl: the device closed the connection during " << during << "\n";
+    return kConnectionLost;
+}
+
 // Connects the channel to HOST:PORT, giving up after connectLimit without an answer, and
-// logs in with the user of --user and the password of --password-file or QUARN_PASSWORD;
-// --log copies the console to err. Returns the exit code of a failure, or kDone.
+// logs in with the user of --user and the password of --password-file or QUARN_PASSWORD,
+// waiting at most --timeout seconds for each of the login's reads; --log copies the
+// console to err. Returns the exit code of a failure, or kDone.
 int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err,
                     std::chrono::seconds connectLimit = kDefaultConnectLimit)
 {
+    int code = kDone;
+    const auto timeout = TimeoutOption(parsed, err, code);
+    if (!timeout) return code;
+    const int limit = *timeout == 0 ? kWithoutLimit : *timeout;
     std::string host;
     std::uint16_t port = 0;
     if (!SplitHostPort(hostPort, host, port)) return Usage(err, "expected HOST:PORT, got " + hostPort);
@@ -197,7 +232,16 @@ int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, Comman
         return kConnectionFailed;
     }
     channel.SetConnection(std::move(connection));
-    return ReportLogin(DoLogin(channel, parsed.Value("user").value_or("admin"), *password), err);
+    switch (ReadGreeting(*channel.GetConnection(), limit)) {
+    case GreetingOutcome::Received: break;
+    case GreetingOutcome::NoGreeting:
+        err << "quarnctl: no greeting from the device within " << *timeout << " seconds\n";
+        return kNoAnswer;
+    case GreetingOutcome::Closed: return ReportLost(err, "its greeting");
+    }
+    const LoginOutcome outcome = SendCredentials(channel, parsed.Value("user").value_or("admin"), *password, limit);
+    if (channel.ConnectionLost()) return ReportLost(err, "the login");
+    return ReportLogin(outcome, err);
 }
 
 void ReportNotes(const std::vector<std::string>& notes, std::ostream& err)
@@ -209,14 +253,14 @@ std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vecto
                                        int& code)
 {
     std::string error;
-    auto parsed = ParseArguments(args, {{"user", "password-file", "password"}, {"log"}}, error);
+    auto parsed = ParseArguments(args, {{"user", "password-file", "password", "timeout"}, {"log"}}, error);
     if (!parsed) {
         code = Usage(err, error);
     } else if (parsed->Value("password")) {
         code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
     } else if (parsed->operands.size() != 2) {
         code = Usage(err, verb + " needs HOST:PORT and FILE");
-    } else {
+    } else if (TimeoutOption(*parsed, err, code)) {
         return parsed;
     }
     return std::nullopt;
@@ -227,11 +271,16 @@ int Backup(const std::vector<std::string>& args, std::ostream& err)
     int code = kDone;
     const auto parsed = ParseFileVerb("backup", args, err, code);
     if (!parsed) return code;
+    const std::string& path = parsed->operands[1];
+    std::string error;
+    if (!ResolveBackupTarget(path, error)) {
+        err << "quarnctl: " << error << "\n";
+        return kFileFailed;
+    }
     Console console;
     CommandChannel channel(console);
     if (const int failed = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err)) return failed;
 
-    const std::string& path = parsed->operands[1];
     const BackupResult result = BackUp(channel, path, [&err](std::size_t section, std::string_view name) {
         err << "section " << section << " of " << kBackupSections.size() << ": " << name << "\n" << std::flush;
     });
@@ -239,6 +288,10 @@ int Backup(const std::vector<std::string>& args, std::ostream& err)
     switch (result.status) {
     case BackupResult::Status::Done: return kDone;
     case BackupResult::Status::TimedOut:
+        if (result.connectionLost) {
+            return ReportLost(err, "section " + std::to_string(result.section) + " (" +
+                                       std::string(kBackupSections[result.section - 1].name) + "); " + path + " is unchanged");
+        }
         err << "quarnctl: Backup is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << "; " << path
             << " is unchanged)\n";
         return kNoAnswer;
@@ -253,24 +306,34 @@ int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
     const auto parsed = ParseFileVerb("restore", args, err, code);
     if (!parsed) return code;
     const std::string& path = parsed->operands[1];
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored) || !std::ifstream(path, std::ios::binary)) {
-        err << "quarnctl: cannot read the configuration file " << path << "\n";
+    std::string error;
+    const std::optional<ProfileFile> file = LoadConfigurationFile(path, error);
+    if (!file) {
+        err << "quarnctl: " << error << "\n";
         return kFileFailed;
     }
     Console console;
     CommandChannel channel(console);
     if (const int failed = ConnectAndLogIn(*parsed, parsed->operands[0], channel, err)) return failed;
 
-    const RestoreResult result = Restore(channel, path, [&err](std::size_t step, std::string_view name) {
-        err << "step " << step << " of " << kRestoreSteps << ": " << name << "\n" << std::flush;
-    });
+    RestoreResult result;
+    if (CheckRestoreAllowed(channel, result)) {
+        result = ReplayProfile(channel, *file, [&err](std::size_t step, std::string_view name) {
+            err << "step " << step << " of " << kRestoreSteps << ": " << name << "\n" << std::flush;
+        });
+    }
     ReportNotes(result.notes, err);
+    if (result.connectionLost) {
+        std::string command = result.command;
+        while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
+        return ReportLost(err, "\"" + command + "\"");
+    }
     switch (result.status) {
     case RestoreResult::Status::Done: return kDone;
     case RestoreResult::Status::Connected:
         err << "quarnctl: You can't restore while bluetooth serial connected.\n";
         return kDeviceRefused;
+    case RestoreResult::Status::ListUnanswered: err << "quarnctl: no answer to \"list\"\n"; return kNoAnswer;
     case RestoreResult::Status::TimedOut:
         err << "quarnctl: Restore is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << ")\n";
         return kNoAnswer;
@@ -291,8 +354,9 @@ int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (parsed->Value("password"))
         return Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
     if (parsed->operands.size() < 2) return Usage(err, "exec needs HOST:PORT and at least one COMMAND");
-    const auto timeout = ParseNumber(parsed->Value("timeout").value_or("10"), 0, 3600);
-    if (!timeout) return Usage(err, "--timeout takes a number of seconds from 0 to 3600");
+    int code = kDone;
+    const auto timeout = TimeoutOption(*parsed, err, code);
+    if (!timeout) return code;
 
     // The connect waits as long as a reply may; with 0 (no limit for replies) it still has one.
     const std::chrono::seconds connectLimit = *timeout > 0 ? std::chrono::seconds(*timeout) : kDefaultConnectLimit;
@@ -303,6 +367,9 @@ int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     for (std::size_t i = 1; i < parsed->operands.size(); ++i) {
         const std::string& command = parsed->operands[i];
         const std::string reply = channel.SendCommand(command + "\r\n", *timeout);
+        if (channel.ConnectionLost()) {
+            return ReportLost(err, "\"" + command + "\" (" + std::to_string(reply.size()) + " bytes of its reply had come)");
+        }
         if (reply.empty()) {
             err << "quarnctl: no answer to " << command << "\n";
             return kNoAnswer;

@@ -13,8 +13,9 @@ enum ExitCode {
     kConnectionFailed = 3,
     kLoginRefused = 4,
     kNoAnswer = 5,
-    kFileFailed = 6,     // backup, restore: the configuration file could not be written or read
-    kDeviceRefused = 7,  // restore: a Bluetooth serial connection is active, or RS232 mode was refused
+    kFileFailed = 6,      // backup, restore: the configuration file could not be written or read
+    kDeviceRefused = 7,   // restore: a Bluetooth serial connection is active, or RS232 mode was refused
+    kConnectionLost = 8,  // the device closed or reset the connection during a command or the login
 };
 
 // args are the words after the program name. Replies go to out, everything else to err.

@@ -10,17 +10,21 @@ void CommandChannel::CloseConnection()
     connection_.reset();
 }
 
-std::string CommandChannel::SendCommand(std::string_view command, int timeout)
+std::string CommandChannel::SendCommand(std::string_view command, int timeout, const SendOptions& options)
 {
+    connectionLost_ = false;
     if (!connection_) return {};
     DrainStaleBytes();
-    console_.AppendLog(command);
+    console_.AppendLog(options.echo.empty() ? command : options.echo);
     // A connection that cannot take the command will not answer it either.
-    if (!connection_->SendAll(command)) return {};
+    if (!connection_->SendAll(command)) {
+        connectionLost_ = true;
+        return {};
+    }
 
     std::string reply;
     if (timeout <= 0) {
-        reply = ReceiveUnbounded();
+        reply = ReceiveFirstPiece(options.firstReadLimit);
     } else {
         bool quietEnded = false;
         reply = ReceiveUntilMarker(timeout, quietEnded);
@@ -36,14 +40,23 @@ std::string CommandChannel::SendCommand(std::string_view command, int timeout)
 void CommandChannel::DrainStaleBytes()
 {
     if (connection_->WaitReadable(0) != WaitResult::Readable) return;
-    const std::size_t n = connection_->Receive(buffer_.data(), buffer_.size());
+    const std::size_t n = ReceiveSome();
     if (n > 0) console_.AppendLog(std::string_view(buffer_.data(), n));
 }
 
-std::string CommandChannel::ReceiveUnbounded()
+// One receive after the wait said Readable; nothing then means the peer closed or reset
+// the connection.
+std::size_t CommandChannel::ReceiveSome()
 {
-    if (connection_->WaitReadable(-1) != WaitResult::Readable) return {};
     const std::size_t n = connection_->Receive(buffer_.data(), buffer_.size());
+    if (n == 0) connectionLost_ = true;
+    return n;
+}
+
+std::string CommandChannel::ReceiveFirstPiece(int limit)
+{
+    if (connection_->WaitReadable(limit < 0 ? -1 : limit) != WaitResult::Readable) return {};
+    const std::size_t n = ReceiveSome();
     return std::string(buffer_.data(), n);
 }
 
@@ -56,7 +69,7 @@ std::string CommandChannel::ReceiveUntilMarker(int timeout, bool& quietEnded)
         case WaitResult::TimedOut: quietEnded = true; return reply;
         case WaitResult::Readable: break;
         }
-        const std::size_t n = connection_->Receive(buffer_.data(), buffer_.size());
+        const std::size_t n = ReceiveSome();
         reply.append(buffer_.data(), n);
         if (reply.find("+OK") != std::string::npos || reply.find("-ERR") != std::string::npos) break;
     }

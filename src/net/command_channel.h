@@ -26,11 +26,26 @@ public:
     // Closes and deletes the connection; the pointer becomes null.
     void CloseConnection();
 
+    struct SendOptions {
+        // What the console shows instead of the command (the password line shows
+        // asterisks); empty: the command itself.
+        std::string_view echo;
+        // How long the single read of time-out 0 waits for the first data, in seconds;
+        // negative: without limit.
+        int firstReadLimit = -1;
+    };
+
     // Sends one complete command line (the caller adds "\r\n") and returns the reply;
     // "" means no answer. timeout 0 is the single read that waits without limit; above
     // 0, up to ten reads are joined until "+OK" or "-ERR" appears or the device stays
     // quiet for timeout seconds.
-    std::string SendCommand(std::string_view command, int timeout);
+    std::string SendCommand(std::string_view command, int timeout) { return SendCommand(command, timeout, {}); }
+    std::string SendCommand(std::string_view command, int timeout, const SendOptions& options);
+
+    // Whether the last transaction found the connection gone: the command could not be
+    // sent, or the peer closed or reset the connection while the reply was awaited (a
+    // read found nothing where the wait had said there was something).
+    bool ConnectionLost() const { return connectionLost_; }
 
     // Reads the first line of the device's "help" reply.
     void LoadCommandList();
@@ -42,12 +57,14 @@ public:
 
 private:
     void DrainStaleBytes();
-    std::string ReceiveUnbounded();
+    std::string ReceiveFirstPiece(int limit);
+    std::size_t ReceiveSome();
     std::string ReceiveUntilMarker(int timeout, bool& quietEnded);
 
     Console& console_;
     std::unique_ptr<Connection> connection_;
     std::string commandList_;
+    bool connectionLost_ = false;
     std::string buffer_ = std::string(kLargestReceive, '\0');
 };
 

@@ -7,9 +7,7 @@
 #include "backup/restore.h"
 #include "pages/info_page.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace quarn {
 
@@ -45,15 +43,6 @@ std::string ProgressText(std::string_view what, std::string_view unit, std::size
 {
     return std::string(what) + ": " + std::string(unit) + " " + std::to_string(number) + " of " + std::to_string(count) + " (" +
            std::string(name) + ")";
-}
-
-// The file at path, or nothing when it is not a file that can be read: a missing file
-// must not be replayed as a file of empty values.
-std::optional<ProfileFile> ReadConfigurationFile(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    return ProfileFile::Load(path);
 }
 
 // What the window does after a restore, or after its "list" check refused it.
@@ -101,13 +90,16 @@ void BackUpConfiguration(CInfoPage& page, DeviceSession& session)
     if (!path) return;
 
     BackupResult result;
-    {
+    if (!ResolveBackupTarget(*path, result.error)) {
+        result.status = BackupResult::Status::FileFailed;
+    } else {
         TitleProgress progress(session, platform);
         result = BackUp(session.Channel(), *path, [&progress](std::size_t section, std::string_view name) {
             progress.Show(BackupProgressText(section, name));
         });
     }
     if (result.status == BackupResult::Status::FileFailed) {
+        session.AppendLog(result.error + "\r\n");
         page.MessageBox(kConfigFileFailedMessage);
         return;
     }
@@ -127,8 +119,12 @@ void RestoreConfiguration(CInfoPage& page, DeviceSession& session)
     ui::Platform& platform = page.GetPlatform();
     const std::optional<std::string> path = platform.ChooseFile(&page, RestoreFileRequest());
     if (!path) return;
-    const std::optional<ProfileFile> file = ReadConfigurationFile(*path);
+    // A file that is missing, unreadable, too large, not a configuration file, or holds a
+    // value that would split a set command must not be replayed.
+    std::string error;
+    const std::optional<ProfileFile> file = LoadConfigurationFile(*path, error);
     if (!file) {
+        session.AppendLog(error + "\r\n");
         page.MessageBox(kConfigFileFailedMessage);
         return;
     }

@@ -28,14 +28,16 @@ std::string BackupProgressText(std::size_t section, std::string_view name);
 std::string RestoreProgressText(std::size_t step, std::string_view name);
 
 // Back up (1078): the save dialog (Cancel ends it), then the 19 queries into the chosen
-// file. A time-out shows 182 and posts WM_APP_TIMEOUT; a file that cannot be written
-// shows 122.
+// file. A time-out (or the connection lost during a query) shows 182 and posts
+// WM_APP_TIMEOUT; a file that cannot be written, or a chosen path that is not a regular
+// file, shows 122 with the reason on the console.
 void BackUpConfiguration(CInfoPage& page, DeviceSession& session);
 
 // Restore (1079): the "list" check (185 and Restore disabled when refused), the open
-// dialog (Cancel ends it), then the file replayed. A file that cannot be read shows 122
-// and sends nothing; the replay's own outcome gives the message, the WM_APP_TIMEOUT post
-// and the disabling.
+// dialog (Cancel ends it), then the file replayed. A file that cannot be read or is not a
+// configuration file that can be restored shows 122 with the reason on the console and
+// sends nothing; the replay's own outcome gives the message, the WM_APP_TIMEOUT post and
+// the disabling.
 void RestoreConfiguration(CInfoPage& page, DeviceSession& session);
 
 }  // namespace quarn

@@ -52,7 +52,7 @@ void ControlSession::Schedule(const std::vector<TimedPiece>& pieces, Clock::time
     const Clock::time_point start = std::max(now, replyChainEnd_);
     for (const TimedPiece& piece : pieces) {
         const Clock::time_point due = start + piece.at;
-        outbox_.emplace(due, Pending{piece.bytes, piece.close});
+        outbox_.emplace(due, Pending{piece.bytes, piece.close, piece.reset});
         if (!piece.stale) replyChainEnd_ = std::max(replyChainEnd_, due);
         closeScheduled_ = closeScheduled_ || piece.close;
     }
@@ -63,7 +63,14 @@ void ControlSession::Pump(Clock::time_point now)
     if (finished_) return;
     ReleaseDue(now);
     Write();
-    if (writeBuffer_.empty() && closeAfterWrite_) finished_ = true;
+    if (writeBuffer_.empty() && closeAfterWrite_) {
+        if (resetOnClose_) {
+            // A zero linger time makes the close send RST instead of FIN.
+            const linger abort{1, 0};
+            ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
+        finished_ = true;
+    }
 }
 
 void ControlSession::ReleaseDue(Clock::time_point now)
@@ -72,6 +79,7 @@ void ControlSession::ReleaseDue(Clock::time_point now)
         if (!closeAfterWrite_) {
             writeBuffer_ += outbox_.begin()->second.bytes;
             closeAfterWrite_ = outbox_.begin()->second.close;
+            resetOnClose_ = outbox_.begin()->second.reset;
         }
         outbox_.erase(outbox_.begin());
     }

@@ -43,6 +43,7 @@ private:
     struct Pending {
         std::string bytes;
         bool close = false;
+        bool reset = false;
     };
 
     void ReleaseDue(Clock::time_point now);
@@ -56,6 +57,7 @@ private:
     Clock::time_point replyChainEnd_{};
     std::string writeBuffer_;
     bool closeAfterWrite_ = false;
+    bool resetOnClose_ = false;
     bool closeScheduled_ = false;
     bool finished_ = false;
 };

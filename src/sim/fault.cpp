@@ -24,10 +24,18 @@ Fault Fault::NoReply()
     return f;
 }
 
-Fault Fault::Close()
+Fault Fault::Close(std::size_t afterBytes)
 {
     Fault f;
     f.kind = Kind::kClose;
+    f.closeAfterBytes = afterBytes;
+    return f;
+}
+
+Fault Fault::Reset(std::size_t afterBytes)
+{
+    Fault f = Close(afterBytes);
+    f.reset = true;
     return f;
 }
 

@@ -22,7 +22,7 @@ struct Fault {
     enum class Kind {
         kReply,      // the normal reply (possibly delayed, split, followed by stale bytes)
         kNoReply,    // nothing is sent
-        kClose,      // the connection is closed instead of replying
+        kClose,      // the connection is closed (or reset) instead of replying, after `closeAfterBytes`
         kGarbage,    // the reply is replaced by binary garbage of `garbageSize` bytes
         kOversized,  // the reply is replaced by `oversizedSize` bytes ending in `oversizedEnding`
     };
@@ -36,12 +36,15 @@ struct Fault {
     std::size_t garbageSize = 64;
     std::size_t oversizedSize = 60000;
     std::string oversizedEnding = "+OK\r\n";
-    int count = -1;  // applies to the next `count` matching lines; negative = always
+    std::size_t closeAfterBytes = 0;  // kClose: this many bytes of the reply go out first
+    bool reset = false;               // kClose: the connection is reset (RST), not closed
+    int count = -1;                   // applies to the next `count` matching lines; negative = always
 
     static Fault Delay(Ms delay);
     static Fault Split(std::vector<std::size_t> offsets, Ms gap);
     static Fault NoReply();
-    static Fault Close();
+    static Fault Close(std::size_t afterBytes = 0);
+    static Fault Reset(std::size_t afterBytes = 0);
     static Fault Stale(std::string bytes, Ms after);
     static Fault Garbage(std::size_t size = 64);
     static Fault Oversized(std::size_t size = 60000, std::string ending = "+OK\r\n");

@@ -42,7 +42,10 @@ std::string ReplyText(const Reply& reply, const Fault& fault)
 std::vector<TimedPiece> FaultyPieces(const Reply& reply, const Fault& fault)
 {
     if (fault.kind == Fault::Kind::kNoReply) return {};
-    if (fault.kind == Fault::Kind::kClose) return {{fault.delay, "", true}};
+    if (fault.kind == Fault::Kind::kClose) {
+        return {
+            {fault.delay, reply.text.substr(0, std::min(fault.closeAfterBytes, reply.text.size())), true, false, fault.reset}};
+    }
     std::vector<TimedPiece> pieces = SplitPieces(ReplyText(reply, fault), fault);
     if (reply.closeAfter) {
         if (pieces.empty()) pieces.push_back({fault.delay, ""});

@@ -17,6 +17,7 @@ struct TimedPiece {
     std::string bytes;
     bool close = false;  // close the connection once these bytes are out
     bool stale = false;  // not part of the reply sequence (later replies do not wait for it)
+    bool reset = false;  // with close: reset the connection (RST) instead of closing it
 };
 
 // The pieces that carry `reply` to the client, as `fault` (if any) bends them.

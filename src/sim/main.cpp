@@ -31,6 +31,7 @@ int main(int argc, char** argv)
 
     Simulator simulator(MakeSimulatorOptions(parsed.options));
     for (const DeviceConfig& device : MakeDevices(parsed.options)) simulator.AddDevice(device);
+    ApplyFaults(simulator, parsed.options);
     try {
         simulator.Start();
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -15,6 +16,17 @@ namespace quarn::sim {
 namespace {
 
 constexpr const char* kGreeting = "Welcome to Velmo-Dask\r\n";
+
+// The line as the simulator keeps and logs it: a password never stays in its memory or
+// reaches its log, whether it was right or not.
+std::string WithoutPassword(const std::string& line)
+{
+    const std::size_t blank = line.find(' ');
+    if (blank != 4) return line;
+    std::string word = line.substr(0, 4);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "pass" ? line.substr(0, 5) + "********" : line;
+}
 
 }  // namespace
 
@@ -146,8 +158,9 @@ void Simulator::Engine::ServeLines(ControlSession& session, Clock::time_point no
 {
     for (const std::string& line : session.ReadLines()) {
         if (session.Closing()) break;
-        At(session.device()).received.push_back(line);
-        Log(session.device(), "< " + line);
+        const std::string kept = WithoutPassword(line);
+        Log(session.device(), "< " + kept);
+        Keep(At(session.device()), kept);
         Respond(session, line, now);
     }
 }
@@ -195,6 +208,16 @@ void Simulator::Engine::Log(int device, const std::string& text)
     if (!options.logCommands) return;
     std::ostream& out = options.logStream != nullptr ? *options.logStream : std::cerr;
     out << "[device " << device << " " << At(device).state.config.ipAddress << "] " << text << std::endl;
+}
+
+void Simulator::Engine::Keep(Device& device, std::string line)
+{
+    device.receivedBytes += line.size();
+    device.received.push_back(std::move(line));
+    while (!device.received.empty() && (device.received.size() > options.keptLines || device.receivedBytes > options.keptBytes)) {
+        device.receivedBytes -= device.received.front().size();
+        device.received.pop_front();
+    }
 }
 
 void Simulator::Engine::DrainWake()

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -25,6 +26,72 @@ std::optional<long> ParseNumber(const std::string& text, long low, long high)
         return std::nullopt;
     }
     return value;
+}
+
+constexpr long kLongestDelayMs = 600000;
+constexpr long kLargestFaultReply = 1000000;
+constexpr long kDefaultSplitGapMs = 200;
+
+std::vector<std::string> SplitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
+        parts.push_back(text.substr(start, at - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// "3,7@250": cut the reply after bytes 3 and 7, 250 ms between the pieces.
+std::optional<Fault> SplitFault(const std::string& arg)
+{
+    const std::size_t at = arg.find('@');
+    long gap = kDefaultSplitGapMs;
+    if (at != std::string::npos) {
+        const std::optional<long> parsed = ParseNumber(arg.substr(at + 1), 0, kLongestDelayMs);
+        if (!parsed) return std::nullopt;
+        gap = *parsed;
+    }
+    std::vector<std::size_t> offsets;
+    for (const std::string& offset : SplitAt(arg.substr(0, at), ',')) {
+        const std::optional<long> parsed = ParseNumber(offset, 1, kLargestFaultReply);
+        if (!parsed) return std::nullopt;
+        offsets.push_back(static_cast<std::size_t>(*parsed));
+    }
+    return Fault::Split(std::move(offsets), std::chrono::milliseconds(gap));
+}
+
+// The fault of one kind; `arg` is empty when none was given.
+std::optional<Fault> FaultOfKind(const std::string& kind, const std::string& arg, std::string& error)
+{
+    const auto number = [&](long low, long high, long otherwise) -> std::optional<long> {
+        if (arg.empty()) return otherwise;
+        return ParseNumber(arg, low, high);
+    };
+    std::optional<Fault> fault;
+    std::optional<long> value;
+    if (kind == "delay") {
+        if ((value = number(0, kLongestDelayMs, -1)) && *value >= 0) fault = Fault::Delay(std::chrono::milliseconds(*value));
+    } else if (kind == "split") {
+        if (!arg.empty()) fault = SplitFault(arg);
+    } else if (kind == "noreply" || kind == "no-reply") {
+        if (arg.empty()) fault = Fault::NoReply();
+    } else if (kind == "close" || kind == "reset") {
+        if ((value = number(0, kLargestFaultReply, 0))) {
+            fault =
+                kind == "close" ? Fault::Close(static_cast<std::size_t>(*value)) : Fault::Reset(static_cast<std::size_t>(*value));
+        }
+    } else if (kind == "garbage") {
+        if ((value = number(1, kLargestFaultReply, 64))) fault = Fault::Garbage(static_cast<std::size_t>(*value));
+    } else if (kind == "oversize") {
+        if ((value = number(1, kLargestFaultReply, 60000))) fault = Fault::Oversized(static_cast<std::size_t>(*value));
+    } else {
+        error = "unknown fault kind \"" + kind + "\" (delay, split, noreply, close, reset, garbage, oversize)";
+        return std::nullopt;
+    }
+    if (!fault) error = arg.empty() ? "fault " + kind + " wants an argument" : "fault " + kind + " does not take \"" + arg + "\"";
+    return fault;
 }
 
 // Stores the value of one option; returns an error text or "".
@@ -77,6 +144,21 @@ const std::map<std::string, Setter>& ValueOptions()
              o.noCommands.push_back(value);
              return "";
          }},
+        {"--fault",
+         [](CliOptions& o, const std::string& value) -> std::string {
+             std::string error;
+             auto fault = ParseFault(value, error);
+             if (!fault) return "--fault " + value + ": " + error;
+             o.faults.push_back(std::move(*fault));
+             return "";
+         }},
+        {"--reply-delay",
+         [](CliOptions& o, const std::string& value) -> std::string {
+             const std::optional<long> delay = ParseNumber(value, 0, kLongestDelayMs);
+             if (!delay) return "--reply-delay wants milliseconds from 0 to 600000, not \"" + value + "\"";
+             o.replyDelayMs = static_cast<int>(*delay);
+             return "";
+         }},
     };
     return options;
 }
@@ -106,6 +188,35 @@ std::string AddressAfter(const std::string& first, int offset)
 }
 
 }  // namespace
+
+std::optional<std::pair<std::string, Fault>> ParseFault(const std::string& text, std::string& error)
+{
+    const std::size_t first = text.find(':');
+    if (first == std::string::npos || first == 0) {
+        error = "wants COMMAND:KIND[:ARG]";
+        return std::nullopt;
+    }
+    std::string word = text.substr(0, first);
+    if (word == "*") word = "";
+    if (word == "greeting") word = std::string(kGreetingWord);
+    const std::size_t second = text.find(':', first + 1);
+    const std::string kind = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    const std::string arg = second == std::string::npos ? "" : text.substr(second + 1);
+    std::optional<Fault> fault = FaultOfKind(kind, arg, error);
+    if (!fault) return std::nullopt;
+    return std::make_pair(std::move(word), std::move(*fault));
+}
+
+void ApplyFaults(Simulator& simulator, const CliOptions& options)
+{
+    const std::chrono::milliseconds replyDelay(options.replyDelayMs);
+    if (replyDelay.count() > 0) simulator.SetFault(kAllDevices, "", Fault::Delay(replyDelay));
+    for (auto [word, fault] : options.faults) {
+        // The reply delay holds for every command, also those with a fault of their own.
+        if (word != kGreetingWord) fault.delay += replyDelay;
+        simulator.SetFault(kAllDevices, word, fault);
+    }
+}
 
 CliParseResult ParseCommandLine(const std::vector<std::string>& args)
 {
@@ -160,7 +271,24 @@ std::string UsageText()
            "  --model-code CODE        model code reported by discovery (default 100)\n"
            "  --no-command WORD        leave WORD (e.g. PRSV, KATO, REPEATER) out of the\n"
            "                           command list of \"help\"; may be repeated\n"
+           "  --fault COMMAND:KIND[:ARG]\n"
+           "                           misbehave on every line whose command word is\n"
+           "                           COMMAND (\"*\" for every line, \"greeting\" for the\n"
+           "                           greeting); may be repeated, a later one for the\n"
+           "                           same COMMAND wins. KIND[:ARG] is one of:\n"
+           "                             delay:MS      answer after MS milliseconds\n"
+           "                             split:N[,N...][@MS]  send the reply in pieces cut\n"
+           "                                           after bytes N, MS apart (default 200)\n"
+           "                             noreply       answer nothing\n"
+           "                             close[:N]     send the first N bytes of the reply\n"
+           "                                           (default 0), then close\n"
+           "                             reset[:N]     the same, then reset the connection\n"
+           "                             garbage[:N]   answer N bytes of binary noise (64)\n"
+           "                             oversize[:N]  answer N bytes of text ending in +OK\n"
+           "                                           (60000)\n"
+           "  --reply-delay MS         answer every command line MS milliseconds late\n"
            "  --log                    log every command line received, to stderr\n"
+           "                           (the argument of \"Pass\" as asterisks)\n"
            "  -h, --help               show this text\n"
            "\n"
            "On start one line per device goes to stdout: index, friendly name, address,\n"

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "sim/device_config.h"
+#include "sim/fault.h"
 #include "sim/simulator.h"
 
 namespace quarn::sim {
@@ -21,6 +24,10 @@ struct CliOptions {
     std::string mode = "Server Mode";
     std::string modelCode = "100";
     std::vector<std::string> noCommands;  // words left out of the "help" command list
+    // --fault: faults of every device, by command word ("" = every command line,
+    // kGreetingWord = the greeting), in the order given; a later one for the same word wins.
+    std::vector<std::pair<std::string, Fault>> faults;
+    int replyDelayMs = 0;  // --reply-delay: added before every reply
     bool log = false;
     bool help = false;
 };
@@ -32,6 +39,13 @@ struct CliParseResult {
 
 // `args` without the program name.
 CliParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// One --fault value, COMMAND:KIND[:ARG]: the command word ("*" for every command line,
+// "greeting" for the greeting) and the fault; nothing, with error set, when it is not one.
+std::optional<std::pair<std::string, Fault>> ParseFault(const std::string& text, std::string& error);
+
+// Sets the faults and the reply delay of `options` on every device of the simulator.
+void ApplyFaults(Simulator& simulator, const CliOptions& options);
 std::string UsageText();
 
 // The simulator options and the devices that `options` describe: devices at consecutive

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,9 +27,10 @@ public:
 
     struct Device {
         DeviceState state;
-        UniqueFd udp;       // unicast discovery, device address : discovery port
-        UniqueFd listener;  // control server
-        std::vector<std::string> received;
+        UniqueFd udp;                      // unicast discovery, device address : discovery port
+        UniqueFd listener;                 // control server
+        std::deque<std::string> received;  // bounded by the options
+        std::size_t receivedBytes = 0;
     };
 
     explicit Engine(SimulatorOptions simulatorOptions) : options(std::move(simulatorOptions)) {}
@@ -74,6 +76,7 @@ private:
     void ServeLines(ControlSession& session, Clock::time_point now);
     void Respond(ControlSession& session, const std::string& line, Clock::time_point now);
     void Log(int device, const std::string& text);
+    void Keep(Device& device, std::string line);
     void DrainWake();
     void RefuseConnections(int device, std::chrono::milliseconds pause, Clock::time_point now);
     void ReopenListeners(Clock::time_point now);

@@ -21,7 +21,7 @@ int Simulator::AddDevice(DeviceConfig config)
 {
     std::lock_guard lock(engine_->mutex);
     if (engine_->running) throw std::logic_error("add devices before starting the simulator");
-    engine_->devices.push_back({DeviceState{std::move(config), {}}, {}, {}, {}});
+    engine_->devices.push_back({DeviceState{std::move(config), {}}, {}, {}, {}, 0});
     return static_cast<int>(engine_->devices.size()) - 1;
 }
 
@@ -93,7 +93,8 @@ void Simulator::ClearFaults()
 std::vector<std::string> Simulator::ReceivedCommands(int device) const
 {
     std::lock_guard lock(engine_->mutex);
-    return engine_->At(device).received;
+    const auto& received = engine_->At(device).received;
+    return {received.begin(), received.end()};
 }
 
 int Simulator::OpenConnections(int device) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,10 @@ struct SimulatorOptions {
     uint16_t discoveryPort = 9097;      // 0 = pick a free port
     bool logCommands = false;           // log each received command line
     std::ostream* logStream = nullptr;  // where the log goes; null = std::cerr
+    // What each device keeps of the lines it received (ReceivedCommands): the newest, at
+    // most this many lines and bytes, so that a long run does not grow without end.
+    std::size_t keptLines = 10000;
+    std::size_t keptBytes = 1 << 20;
 };
 
 // A set of simulated devices served by one thread: discovery over UDP and one control
@@ -50,7 +55,9 @@ public:
     void SetFault(int device, std::string commandWord, Fault fault);
     void ClearFaults();
 
-    std::vector<std::string> ReceivedCommands(int device) const;  // without line ends, in order
+    // The newest lines received (see keptLines), without line ends, in order; the argument
+    // of a "Pass" line is kept as asterisks, here and in the log.
+    std::vector<std::string> ReceivedCommands(int device) const;
     int OpenConnections(int device) const;
 
     // Adds or replaces a command; dispatch is by the first word of a line, case-sensitive.

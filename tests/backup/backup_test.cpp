@@ -2,13 +2,18 @@
 #include "backup/backup.h"
 
 #include "backup/backup_fixture.h"
+#include "backup/temporary_file.h"
 #include "support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quarn {
@@ -118,6 +123,101 @@ TEST_F(BackupTest, AnUnwritableDirectoryIsFoundBeforeAnythingIsSent)
     EXPECT_TRUE(connection->sent.empty());
 }
 
+TEST_F(BackupTest, AConnectionLostDuringAQueryLeavesTheOlderFile)
+{
+    Script(4);
+    connection->reactions.back() = {Bytes("0|printer||20"), testing::PeerCloses()};  // BIND cut short
+    const fs::path path = directory / "lab.qcf";
+    const std::string older = "[MODE]\r\nMode=Server Mode\r\n\r\n";
+    std::ofstream(path, std::ios::binary) << older;
+
+    const BackupResult result = BackUp(channel, path.string());
+    EXPECT_EQ(result.status, BackupResult::Status::TimedOut);
+    EXPECT_TRUE(result.connectionLost);
+    EXPECT_EQ(result.section, 5u);
+    EXPECT_EQ(connection->sent.size(), 5u);
+    EXPECT_EQ(Contents(path), older);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"lab.qcf"});
+}
+
+TEST_F(BackupTest, ATargetThatIsNotARegularFileIsRefusedBeforeAnythingIsSent)
+{
+    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
+    fs::create_directory(directory / "folder");
+    fs::create_symlink("/dev/null", directory / "to-null");
+    fs::create_symlink("fifo", directory / "to-fifo");
+    fs::create_symlink("to-loop", directory / "to-loop");
+    struct Case {
+        const char* name;
+        fs::file_type kind;  // of what the name leads to, before and after
+    };
+    const Case cases[] = {
+        {"fifo", fs::file_type::fifo},    {"folder", fs::file_type::directory}, {"to-null", fs::file_type::character},
+        {"to-fifo", fs::file_type::fifo}, {"to-loop", fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script();
+        const fs::path path = directory / c.name;
+        const BackupResult result = BackUp(channel, path.string());
+        EXPECT_EQ(result.status, BackupResult::Status::FileFailed);
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_TRUE(connection->sent.empty());
+        const fs::file_type kind = c.kind == fs::file_type::symlink ? fs::symlink_status(path).type() : fs::status(path).type();
+        EXPECT_EQ(kind, c.kind);
+        connection->reactions.clear();
+    }
+    EXPECT_EQ(Entries().size(), 5u) << "no temporary file is left";
+}
+
+TEST_F(BackupTest, ASymbolicLinkIsFollowedAndItsFileReplacedInItsOwnDirectory)
+{
+    Script();
+    fs::create_directory(directory / "real");
+    const fs::path real = directory / "real" / "lab.qcf";
+    std::ofstream(real, std::ios::binary) << "old";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = directory / "lab.qcf";
+    fs::create_symlink("real/lab.qcf", link);
+
+    const BackupResult result = BackUp(channel, link.string());
+    ASSERT_EQ(result.status, BackupResult::Status::Done) << result.Describe();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(real), kRichFile);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::directory_iterator(directory / "real")->path().filename(), "lab.qcf");
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory / "real"), fs::directory_iterator()), 1);
+}
+
+TEST_F(BackupTest, StaleTemporaryFilesOfTheSameTargetAreRemoved)
+{
+    const pid_t finished = ::fork();
+    if (finished == 0) ::_exit(0);
+    ASSERT_GT(finished, 0);
+    ::waitpid(finished, nullptr, 0);
+    const fs::path target = directory / "lab.qcf";
+    const std::string stale = fs::path(TemporaryFileName(target.string(), finished, 0x1234abcd)).filename();
+    const std::string running = fs::path(TemporaryFileName(target.string(), ::getpid(), 0x1234abcd)).filename();
+    const std::string otherTarget = fs::path(TemporaryFileName((directory / "other.qcf").string(), finished, 1)).filename();
+    for (const std::string& name : {stale, running, otherTarget, std::string(".lab.qcf.tmp")})
+        std::ofstream(directory / name) << "x";
+
+    Script();
+    ASSERT_EQ(BackUp(channel, target.string()).status, BackupResult::Status::Done);
+    std::vector<std::string> names = Entries();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {".lab.qcf.tmp", running, otherTarget, "lab.qcf"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+
+    pid_t pid = 0;
+    EXPECT_TRUE(IsTemporaryFileOf(stale, "lab.qcf", pid));
+    EXPECT_EQ(pid, finished);
+    for (const char* name : {".lab.qcf.tmp", ".lab.qcf.quarn-12-1234abcd", ".lab.qcf.quarn-x-1234abcd.tmp",
+                             ".lab.qcf.quarn-12-1234abc.tmp", "lab.qcf.quarn-12-1234abcd.tmp"})
+        EXPECT_FALSE(IsTemporaryFileOf(name, "lab.qcf", pid)) << name;
+}
+
 // One section written from one reply, as the file text it makes.
 std::string SectionText(std::size_t index, const std::string& reply, std::vector<std::string>* notes = nullptr)
 {
@@ -154,6 +254,14 @@ TEST(BackupCutsTest, EdgeCasesOfTheValueCuts)
          "[BIND]\r\n0Name=00:11:22:33:44:55\r\n0Port=1000\r\n1Name=printer\r\n1Port=2000\r\nSUM=2\r\n\r\n"},
         {"bind keys count lines, not index fields", 4, "7|printer||2000\r\n+OK\r\n",
          "[BIND]\r\n0Name=printer\r\n0Port=2000\r\nSUM=1\r\n\r\n"},
+        {"serv index beginning with [ twice", 5, "[0|n||s\r\n[0|n||s\r\n+OK 1.2.3.4:5\r\n",
+         "[SERV]\r\nClient Server=1.2.3.4:5\r\n\r\nSUM=0\r\n\r\n"},
+        {"serv index making the key Client Server", 5, "Client |n||s\r\n+OK 1.2.3.4:5\r\n",
+         "[SERV]\r\nClient Server=1.2.3.4:5\r\n\r\nSUM=0\r\n\r\n"},
+        {"serv index repeated: replaced, counted once", 5, "0|a||s1\r\n0|b||s2\r\n+OK 1.2.3.4:5\r\n",
+         "[SERV]\r\n0Name=b\r\n0Server=s2\r\nClient Server=1.2.3.4:5\r\n\r\nSUM=1\r\n\r\n"},
+        {"mode reply bringing lines of its own", 0, "+OK Server Mode\r\n[BIND]\r\nSUM=99\r\n",
+         "[MODE]\r\nMode=Server Mode\r\n\r\n"},
         {"serv keys are the device's index fields", 5,
          "3||00:0B:24:12:34:56|192.168.0.2:4001\r\n5|Phone||192.168.0.3:4002\r\n+OK 10.0.0.5:4001\r\n",
          "[SERV]\r\n3Name=00:0B:24:12:34:56\r\n3Server=192.168.0.2:4001\r\n5Name=Phone\r\n"
@@ -188,6 +296,37 @@ TEST(BackupCutsTest, AListThatEndsWithoutItsEndLineKeepsWhatWasReadAndSaysSo)
         ASSERT_FALSE(notes.empty());
         EXPECT_NE(notes.back().find("ended without its \"+OK\" line"), std::string::npos) << notes.back();
     }
+}
+
+TEST(BackupCutsTest, WhatTheFileCannotTakeIsNoted)
+{
+    std::vector<std::string> notes;
+    SectionText(5, "[0|n||s\r\n[0|n||s\r\nno fields\r\n1|a||s\r\n1|b||s\r\n+OK 1.2.3.4:5\r\n", &notes);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "SERV: 1 line without fields was skipped",
+                         "SERV: 2 entries were skipped: the index field cannot be a key of the file (it begins with "
+                         "\"[\", holds \"=\" or a line end, or is \"Client \")",
+                         "SERV: 1 entry repeated an index field read before and replaced the earlier entry"}));
+    notes.clear();
+    SectionText(11, "+OK Lab\r\nsecond line\r\n", &notes);
+    EXPECT_EQ(notes, std::vector<std::string>{
+                         "BTNAME/Btname: the reply went on after the value's line end; only its first line was written"});
+}
+
+TEST(BackupCutsTest, ARepeatedIndexReplyOfFourHundredKilobytesTakesWellUnderASecond)
+{
+    std::string reply;
+    for (int round = 0; reply.size() < 429 * 1024; ++round) {
+        for (int i = 0; i < 2000; ++i) reply += std::to_string(i) + "|phone" + std::to_string(round) + "||192.168.0.2:4001\r\n";
+    }
+    reply += "+OK 10.0.0.5:4001\r\n";
+    ProfileFile file;
+    std::vector<std::string> notes;
+    const auto start = std::chrono::steady_clock::now();
+    WriteSection(file, 5, reply, notes);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(file.Read("SERV", "SUM"), "2000");
+    EXPECT_EQ(file.Keys("SERV").size(), 4002u);
 }
 
 TEST(BackupCutsTest, PhrasesOfTheCuts)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -169,16 +170,92 @@ TEST_F(RestoreTest, AnEmptyReplyEndsTheRestoreWith183)
     }
 }
 
-TEST_F(RestoreTest, UnansweredRouteResetsAndFinalModeQueryDoNotStopIt)
+TEST_F(RestoreTest, NoAnswerAtTheLastStepsIsATimeOutLikeAnyOther)
 {
     // "route multi;", "route manual;" and "mode" are the last three of the 19 commands.
     for (const int quiet : {16, 17, 18}) {
+        SCOPED_TRACE(quiet);
         connection->sent.clear();
         connection->reactions.clear();
         const RestoreResult result = Replay("", quiet);
-        EXPECT_EQ(result.status, RestoreResult::Status::Done) << quiet;
-        EXPECT_EQ(connection->sent.size(), 19u);
+        EXPECT_EQ(result.status, RestoreResult::Status::TimedOut);
+        EXPECT_EQ(result.message, 183);
+        EXPECT_TRUE(result.postTimeout);
+        EXPECT_EQ(connection->sent.size(), static_cast<std::size_t>(quiet) + 1);
     }
+}
+
+TEST_F(RestoreTest, AConnectionLostDuringACommandEndsTheRestore)
+{
+    connection->reactions = {{Bytes("+OK\r\n")}, {Bytes("+O"), testing::PeerCloses()}};
+    const RestoreResult result = ReplayProfile(channel, ProfileFile("[MODE]\r\nMode=Server Mode\r\n"));
+    EXPECT_EQ(result.status, RestoreResult::Status::TimedOut);
+    EXPECT_TRUE(result.connectionLost);
+    EXPECT_EQ(result.command, "Port ;\r\n");
+    EXPECT_EQ(connection->sent.size(), 2u);
+}
+
+TEST_F(RestoreTest, ASumBeyondTheEntriesPresentSendsOnlyThoseAndSaysSo)
+{
+    struct Case {
+        std::string file;
+        std::vector<std::string> sent;  // the bind and route add commands
+        std::string note;
+    };
+    const std::string route = std::string("0From=") + kA + "\r\n0To=" + kB + "\r\n";
+    const Case cases[] = {
+        {"[BIND]\r\n0Name=a\r\n0Port=1000\r\n1Name=b\r\n1Port=2000\r\nSUM=999999999\r\n",
+         {"bind a 1000;\r\n", "bind b 2000;\r\n"},
+         "BIND: SUM is 999999999, but the section holds 2 of those entries; only those are restored."},
+        {"[BIND]\r\n0Name=a\r\n0Port=1000\r\n2name=c\r\nSUM=3\r\n",
+         {"bind a 1000;\r\n", "bind c ;\r\n"},
+         "BIND: SUM is 3, but the section holds 2 of those entries; only those are restored."},
+        {"[BIND]\r\n0Name=a\r\n00Name=x\r\n01Port=y\r\n1xName=z\r\nSUM=2\r\n",
+         {"bind a ;\r\n"},
+         "BIND: SUM is 2, but the section holds 1 of those entries; only those are restored."},
+        {"[ROUTE]\r\n" + route + "SUM=999999999\r\n",
+         {std::string("route add ") + kA + " " + kB + ";\r\n"},
+         "ROUTE: SUM is 999999999, but the section holds 1 of those entries; only those are restored."},
+        {"[BIND]\r\n0Name=a\r\n0Port=1000\r\n1Name=b\r\nSUM=1\r\n", {"bind a 1000;\r\n"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        connection->sent.clear();
+        connection->reactions.clear();
+        std::string echoed;
+        console.onAppend = [&echoed](std::string_view text) { echoed += text; };
+        const RestoreResult result = Replay(c.file);
+        EXPECT_EQ(result.status, RestoreResult::Status::Done);
+        std::vector<std::string> sent;
+        for (const std::string& line : connection->sent) {
+            if (line.rfind("bind ", 0) == 0 || line.rfind("route add ", 0) == 0) sent.push_back(line);
+        }
+        EXPECT_EQ(sent, c.sent);
+        if (c.note.empty()) {
+            EXPECT_TRUE(result.notes.empty());
+        } else {
+            EXPECT_EQ(result.notes, std::vector<std::string>{c.note});
+            EXPECT_NE(echoed.find(c.note + "\r\n"), std::string::npos) << "said on the console";
+        }
+    }
+}
+
+TEST_F(RestoreTest, OneHundredThousandServEntriesAreCollectedInLinearTime)
+{
+    std::string file = "[SERV]\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        const std::string index = std::to_string(i);
+        file += index + "Name=n\r\n" + index + "Server=s\r\n";
+    }
+    file += "SUM=100000\r\n";
+    const ProfileFile profile(file);
+    // The device stops answering at the first Serv command, so only the collection and
+    // one command are timed.
+    connection->reactions.assign(5, {Bytes("+OK\r\n")});
+    const auto start = std::chrono::steady_clock::now();
+    const RestoreResult result = ReplayProfile(channel, profile);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(result.command, "Serv s n;\r\n");
 }
 
 TEST_F(RestoreTest, ListCountsAndLongValues)
@@ -259,7 +336,7 @@ TEST_F(RestoreTest, TheListCheckRefusesWhileABluetoothSerialConnectionIsActive)
     const Case cases[] = {
         {{Bytes("0|00:11:22:33:44:55|...\r\n+OK\r\n")}, false},
         {{Bytes("-ERR Busy\r\n")}, false},
-        {{Quiet()}, false},
+        {{Quiet()}, false},  // no answer: the window shows 185 too, quarnctl says "no answer"
         {{Bytes("+OK\r\n")}, true},
     };
     for (const Case& c : cases) {
@@ -275,7 +352,8 @@ TEST_F(RestoreTest, TheListCheckRefusesWhileABluetoothSerialConnectionIsActive)
             EXPECT_EQ(result.status, RestoreResult::Status::Done);
             EXPECT_EQ(connection->sent.at(1), "mode Server Mode;\r\n");
         } else {
-            EXPECT_EQ(result.status, RestoreResult::Status::Connected);
+            EXPECT_EQ(result.status, c.reaction.front().kind == testing::Step::Quiet ? RestoreResult::Status::ListUnanswered
+                                                                                     : RestoreResult::Status::Connected);
             EXPECT_EQ(result.message, 185);
             EXPECT_TRUE(result.disableRestore);
             EXPECT_FALSE(result.postTimeout);
@@ -283,6 +361,46 @@ TEST_F(RestoreTest, TheListCheckRefusesWhileABluetoothSerialConnectionIsActive)
         }
     }
     std::filesystem::remove(path);
+}
+
+TEST_F(RestoreTest, AFileThatIsNotARestorableConfigurationIsRefusedBeforeAnythingIsSet)
+{
+    const auto directory = std::filesystem::temp_directory_path() / ("quarn-restore-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;  // empty: restorable
+    };
+    const Case cases[] = {
+        {"empty", "", "none of the 19 sections"},
+        {"binary", std::string("\0\xff\x80\x01[\n\0=\x7f", 10), "none of the 19 sections"},
+        {"other sections", "[General]\r\nMode=Server Mode\r\n", "none of the 19 sections"},
+        {"line feeds", std::string(100000, '\n'), "none of the 19 sections"},
+        {"carriage return in a value", "[BTNAME]\r\nBtname=Lab\rmode hub;\r\n", "BTNAME/Btname holds a carriage return"},
+        {"zero byte in a value", std::string("[BIND]\r\n0Name=a\0b\r\nSUM=1\r\n", 30), "BIND/0Name holds"},
+        {"one section", "[PORT]\r\nPort=1001\r\n", ""},
+        {"carriage return beyond what is read", "[BTNAME]\r\nBtname=" + std::string(49, 'n') + "\rx\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = directory / "file.qcf";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        connection->sent.clear();
+        connection->reactions.assign(30, {Bytes("+OK\r\n")});
+        const RestoreResult result = Restore(channel, path.string());
+        if (*c.why == '\0') {
+            EXPECT_EQ(result.status, RestoreResult::Status::Done) << result.error;
+            continue;
+        }
+        EXPECT_EQ(result.status, RestoreResult::Status::FileFailed);
+        EXPECT_NE(result.error.find(c.why), std::string::npos) << result.error;
+        EXPECT_EQ(connection->sent, std::vector<std::string>{"list\r\n"});
+    }
+    std::string error;
+    EXPECT_FALSE(LoadConfigurationFile((directory / "missing.qcf").string(), error));
+    EXPECT_NE(error.find("no configuration file"), std::string::npos) << error;
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -1,14 +1,25 @@
 // quarnctl backup and restore against simulated devices on loopback.
+#include "backup/temporary_file.h"
 #include "cli/quarnctl.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace quarn::cli {
 namespace {
@@ -46,6 +57,16 @@ protected:
     {
         return simulator.Device(device).ipAddress + ":" + std::to_string(simulator.ControlPort(device));
     }
+    // The temporary files beside path that the process made.
+    std::size_t TemporaryFilesOfTheBackup(pid_t process) const
+    {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+            pid_t owner = 0;
+            count += IsTemporaryFileOf(entry.path().filename().string(), path.filename().string(), owner) && owner == process;
+        }
+        return count;
+    }
     std::string Contents() const
     {
         std::ifstream in(path, std::ios::binary);
@@ -80,16 +101,102 @@ TEST_F(BackupVerbsTest, BackupOfOneDeviceRestoredOntoAnother)
     EXPECT_EQ(out.str(), "+OK PORT 1234\r\n0|printer||2000\r\n+OK\r\n");
 }
 
-TEST_F(BackupVerbsTest, ABackupThatTimesOutExitsFiveAndLeavesTheOlderFile)
+TEST_F(BackupVerbsTest, ABackupThatLosesTheConnectionExitsEightAndLeavesTheOlderFile)
 {
     const std::string older = "[MODE]\r\nMode=Server Mode\r\n\r\n";
     std::ofstream(path, std::ios::binary) << older;
-    simulator.SetFault(0, "bind", sim::Fault::Close());  // no answer, at once
-    EXPECT_EQ(Run({"backup", Address(0), path.string()}), kNoAnswer);
-    EXPECT_NE(err.str().find("quarnctl: Backup is timeout. Check Velmo-Quarn and Try again. (time-out at section 5 (BIND)"),
-              std::string::npos)
+    simulator.SetFault(0, "bind", sim::Fault::Close(2));  // "+O", then the close
+    EXPECT_EQ(Run({"backup", Address(0), path.string()}), kConnectionLost);
+    EXPECT_NE(
+        err.str().find("quarnctl: the device closed the connection during section 5 (BIND); " + path.string() + " is unchanged"),
+        std::string::npos)
         << err.str();
     EXPECT_EQ(Contents(), older);
+}
+
+TEST_F(BackupVerbsTest, FilesThatCannotBeUsedAreRefusedBeforeConnecting)
+{
+    const fs::path fifo = path.string() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path other = path.string() + ".other";
+    std::ofstream(other, std::ios::binary) << "[General]\r\nMode=Server Mode\r\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"backup", Address(0), fifo.string()}, fifo.string() + " is a FIFO; a backup replaces only regular files"},
+        {{"restore", Address(0), fifo.string()}, "not a regular file"},
+        {{"restore", Address(0), other.string()}, "none of the 19 sections"},
+        {{"restore", Address(0), path.string()}, "no configuration file at " + path.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+        EXPECT_EQ(Run(c.args), kFileFailed);
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    }
+    EXPECT_TRUE(simulator.ReceivedCommands(0).empty()) << "not even the login";
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    fs::remove(fifo);
+    fs::remove(other);
+}
+
+TEST_F(BackupVerbsTest, ARestoreThatLosesTheConnectionAtItsLastStepsIsAnError)
+{
+    ASSERT_EQ(Run({"backup", Address(0), path.string()}), kDone) << err.str();
+    simulator.SetFault(1, "route", sim::Fault::Close());
+    EXPECT_EQ(Run({"restore", Address(1), path.string()}), kConnectionLost);
+    EXPECT_NE(err.str().find("step 19 of 20: ROUTE\nquarnctl: the device closed the connection during \"route multi;\"\n"),
+              std::string::npos)
+        << err.str();
+}
+
+// quarnctl as its own process, stopped by a signal while the device holds back a reply.
+TEST_F(BackupVerbsTest, ASignalDuringABackupRemovesItsTemporaryFile)
+{
+    const std::string older = "[MODE]\r\nMode=Server Mode\r\n\r\n";
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << older;
+        simulator.SetFault(0, "serv", sim::Fault::Delay(std::chrono::seconds(5)).Times(1));
+        const std::size_t before = simulator.ReceivedCommands(0).size();
+
+        std::vector<std::string> args = {QUARNCTL_PATH, "backup", Address(0), path.string()};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);  // even where the shell ignores SIGINT
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, QUARNCTL_PATH, &actions, &attributes, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+
+        // Sent "serv", whose answer is held back: the temporary file exists now.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::vector<std::string> received = simulator.ReceivedCommands(0);
+            if (std::find(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(), "serv") != received.end())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(TemporaryFilesOfTheBackup(pid), 1u);
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(Contents(), older);
+        EXPECT_EQ(TemporaryFilesOfTheBackup(pid), 0u);
+    }
 }
 
 TEST_F(BackupVerbsTest, RestoreFailuresHaveTheirOwnExitCodes)
@@ -106,8 +213,8 @@ TEST_F(BackupVerbsTest, RestoreFailuresHaveTheirOwnExitCodes)
 
     simulator.WithDeviceState(1, [](sim::DeviceState& state) { state.settings.erase("bt.connections"); });
     simulator.SetFault(1, "mode", sim::Fault::Close());
-    EXPECT_EQ(Run({"restore", Address(1), path.string()}), kNoAnswer);
-    EXPECT_NE(err.str().find("(time-out at \"mode RS232;\")"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"restore", Address(1), path.string()}), kConnectionLost);
+    EXPECT_NE(err.str().find("the device closed the connection during \"mode RS232;\""), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(QuarnctlTest, ExecLogShowsTheConsole)
 {
     ASSERT_EQ(Run({"exec", "--log", Address(1), "Mode"}), kDone);
     EXPECT_EQ(err.str(),
-              "User admin\r\n+OK Password required\r\nPass s3cret\r\n+OK User Authenticated\r\n"
+              "User admin\r\n+OK Password required\r\nPass ********\r\n+OK User Authenticated\r\n"
               "Mode\r\n+OK Server Mode\r\n");
 }
 
@@ -121,6 +121,44 @@ TEST_F(QuarnctlTest, WrongPasswordIsRefusedAndSilenceIsNoAnswer)
     EXPECT_EQ(Run({"exec", Address(0), "--timeout", "1", "help", "Mode", "help"}), kNoAnswer);
     EXPECT_NE(out.str().find("+OK\r\n"), std::string::npos) << "the first reply was written";
     EXPECT_EQ(simulator.ReceivedCommands(0).back(), "Mode") << "nothing sent after the unanswered command";
+}
+
+TEST_F(QuarnctlTest, ADeviceThatNeverGreetsIsNoAnswerAfterTheTimeout)
+{
+    simulator.SetFault(0, std::string(sim::kGreetingWord), sim::Fault::NoReply());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({"exec", "--timeout", "1", Address(0), "Mode"}), kNoAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+    EXPECT_EQ(err.str(), "quarnctl: no greeting from the device within 1 seconds\n");
+    EXPECT_TRUE(simulator.ReceivedCommands(0).empty());
+}
+
+TEST_F(QuarnctlTest, AConnectionClosedOrResetDuringACommandIsAnError)
+{
+    struct Case {
+        std::string word;
+        sim::Fault fault;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"Mode", sim::Fault::Close(2),
+         "quarnctl: the device closed the connection during \"Mode\" (2 bytes of its reply had come)\n"},
+        {"Mode", sim::Fault::Reset(2),
+         "quarnctl: the device closed the connection during \"Mode\" (2 bytes of its reply had come)\n"},
+        {"Mode", sim::Fault::Close(),
+         "quarnctl: the device closed the connection during \"Mode\" (0 bytes of its reply had come)\n"},
+        {"Pass", sim::Fault::Close(), "quarnctl: the device closed the connection during the login\n"},
+        {std::string(sim::kGreetingWord), sim::Fault::Close(),
+         "quarnctl: the device closed the connection during its greeting\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        simulator.ClearFaults();
+        simulator.SetFault(0, c.word, c.fault);
+        EXPECT_EQ(Run({"exec", Address(0), "help", "Mode"}), kConnectionLost);
+        EXPECT_FALSE(out.str().ends_with("+O")) << "a cut reply is not written";
+        EXPECT_EQ(err.str(), c.error);
+    }
 }
 
 TEST_F(QuarnctlTest, PasswordFileWinsOverTheEnvironment)

@@ -51,6 +51,47 @@ TEST_F(CommandChannelTest, ErrEndsTheWaitAtOnce)
     EXPECT_EQ(connection->UnusedSteps(), 1u);
 }
 
+TEST_F(CommandChannelTest, TellsWhenTheConnectionWasLostDuringTheTransaction)
+{
+    struct Case {
+        const char* what;
+        std::deque<Step> steps;
+        int timeout;
+        std::string reply;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"closed mid-reply", {Bytes("+O"), PeerCloses()}, 10, "+O", true},
+        {"closed before any reply", {PeerCloses()}, 10, "", true},
+        {"closed during the single read", {PeerCloses()}, 0, "", true},
+        {"whole reply, then closed", {Bytes("+OK\r\n"), PeerCloses()}, 10, "+OK\r\n", false},
+        {"quiet", {Quiet()}, 10, "", false},
+        {"partial, then quiet", {Bytes("+O"), Quiet()}, 10, "+O", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection->closed = false;
+        Answer(c.steps);
+        EXPECT_EQ(channel.SendCommand("Mode\r\n", c.timeout), c.reply);
+        EXPECT_EQ(channel.ConnectionLost(), c.lost);
+        connection->reactions.clear();
+    }
+    connection->closed = false;
+    connection->sendFails = true;
+    EXPECT_EQ(channel.SendCommand("Mode\r\n", 10), "");
+    EXPECT_TRUE(channel.ConnectionLost());
+}
+
+TEST_F(CommandChannelTest, TheConsoleCanShowAnotherTextThanTheCommandSent)
+{
+    Answer({Bytes("+OK User Authenticated\r\n")});
+    const CommandChannel::SendOptions options{"Pass ********\r\n", 4};
+    EXPECT_EQ(channel.SendCommand("Pass s3cret\r\n", 0, options), "+OK User Authenticated\r\n");
+    EXPECT_EQ(connection->sent, std::vector<std::string>{"Pass s3cret\r\n"});
+    EXPECT_EQ(console.Text(), "Pass ********\r\n+OK User Authenticated\r\n");
+    EXPECT_EQ(connection->waits, (std::vector<int>{0, 4}));  // the single read waits at most the limit
+}
+
 TEST_F(CommandChannelTest, SilenceEndsAfterOneQuietIntervalWithNothingEchoed)
 {
     Answer({Quiet(), Bytes("+OK late")});

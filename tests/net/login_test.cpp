@@ -90,7 +90,70 @@ TEST(Login, GreetingTailIsDrainedAndEchoedButTheGreetingIsNot)
     channel.SetConnection(std::move(owned));
 
     EXPECT_EQ(DoLogin(channel, "admin", ""), LoginOutcome::Accepted);
-    EXPECT_EQ(console.Text(), "TAIL\r\nUser admin\r\n+OK Password required\r\nPass \r\n+OK User Authenticated\r\n");
+    EXPECT_EQ(console.Text(), "TAIL\r\nUser admin\r\n+OK Password required\r\nPass ********\r\n+OK User Authenticated\r\n");
+}
+
+TEST(Login, ThePasswordGoesToTheDeviceAndAsAsterisksToTheConsole)
+{
+    for (const std::string& password : {std::string("s3cret"), std::string(), std::string(40, 'p')}) {
+        Console console;
+        CommandChannel channel(console);
+        auto owned = std::make_unique<ScriptedConnection>();
+        ScriptedConnection& connection = *owned;
+        owned->pending = kGreeting;
+        owned->reactions = {{Bytes("+OK Password required\r\n")}, {Bytes("+OK User Authenticated\r\n")}};
+        channel.SetConnection(std::move(owned));
+
+        EXPECT_EQ(DoLogin(channel, "admin", password), LoginOutcome::Accepted);
+        EXPECT_EQ(connection.sent.at(1), "Pass " + password + "\r\n");
+        EXPECT_EQ(console.Text(), "User admin\r\n+OK Password required\r\nPass ********\r\n+OK User Authenticated\r\n");
+    }
+}
+
+TEST(Login, BoundedReadsWaitAtMostTheLimit)
+{
+    struct Case {
+        const char* what;
+        std::string greeting;
+        std::deque<std::deque<Step>> reactions;
+        GreetingOutcome greetingOutcome;
+        LoginOutcome outcome;
+    };
+    const Case cases[] = {
+        {"a device that never speaks", "", {}, GreetingOutcome::NoGreeting, LoginOutcome::NoAnswerToUser},
+        {"no answer to User", kGreeting, {{Quiet()}}, GreetingOutcome::Received, LoginOutcome::NoAnswerToUser},
+        {"no answer to Pass",
+         kGreeting,
+         {{Bytes("+OK Password required\r\n")}, {Quiet()}},
+         GreetingOutcome::Received,
+         LoginOutcome::NoAnswerToPass},
+        {"answered",
+         kGreeting,
+         {{Bytes("+OK Password required\r\n")}, {Bytes("+OK User Authenticated\r\n")}},
+         GreetingOutcome::Received,
+         LoginOutcome::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Console console;
+        CommandChannel channel(console);
+        auto owned = std::make_unique<ScriptedConnection>();
+        ScriptedConnection& connection = *owned;
+        owned->pending = c.greeting;
+        owned->reactions = c.reactions;
+        channel.SetConnection(std::move(owned));
+
+        EXPECT_EQ(ReadGreeting(connection, 7), c.greetingOutcome);
+        EXPECT_EQ(connection.waits.at(0), 7);
+        if (c.greetingOutcome != GreetingOutcome::Received) continue;
+        EXPECT_EQ(SendCredentials(channel, "admin", "secret", 7), c.outcome);
+        // Each command's drain polls without waiting; each reply waits at most the limit.
+        for (std::size_t i = 1; i < connection.waits.size(); ++i) EXPECT_EQ(connection.waits[i], i % 2 ? 0 : 7) << i;
+    }
+
+    ScriptedConnection closed;
+    closed.closed = true;
+    EXPECT_EQ(ReadGreeting(closed, 7), GreetingOutcome::Closed);
 }
 
 }  // namespace

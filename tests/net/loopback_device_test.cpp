@@ -52,7 +52,7 @@ protected:
 TEST_F(LoopbackDeviceTest, LoginEchoesBothExchangesAndAWrongPasswordIsRefused)
 {
     Connect();
-    EXPECT_EQ(console.Text(), "User admin\r\n+OK Password required\r\nPass admin\r\n+OK User Authenticated\r\n");
+    EXPECT_EQ(console.Text(), "User admin\r\n+OK Password required\r\nPass ********\r\n+OK User Authenticated\r\n");
 
     channel.CloseConnection();
     Connect(false);

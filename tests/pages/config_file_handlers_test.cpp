@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -215,9 +216,38 @@ TEST_F(ConfigFileTest, ARestoreTimeoutIsReportedAndOffersDiscovery)
     EXPECT_TRUE(platform.ViewOf(page()).IsEnabled(CInfoPage::kRestoreButton));
 }
 
+TEST_F(ConfigFileTest, TheConsoleShowsThePasswordAsAsterisks)
+{
+    const std::string console = main.GetConsole().Text();
+    EXPECT_NE(console.find("User admin\r\n+OK Password required\r\nPass ********\r\n+OK User Authenticated\r\n"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("s3cret"), std::string::npos);
+}
+
+TEST_F(ConfigFileTest, NoAnswerAtTheRestoresLastStepsIsATimeout)
+{
+    platform.ExpectFile(path.string());
+    Click(CInfoPage::kBackupButton);
+    ASSERT_TRUE(fs::exists(path));
+    platform.titles.clear();
+
+    simulator.SetFault(0, "route", sim::Fault::Close().Times(1));  // "route multi;"
+    platform.ExpectFile(path.string());
+    platform.ExpectMessage(kRestoreTimeoutMessage);
+    Click(CInfoPage::kRestoreButton);
+
+    EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
+    ASSERT_GE(platform.titles.size(), 2u);
+    EXPECT_EQ(platform.titles[platform.titles.size() - 2], title + " - Restore: step 19 of 20 (ROUTE)");
+}
+
 TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
 {
     fs::create_directory(directory / "folder.qcf");
+    std::ofstream(directory / "other.qcf", std::ios::binary) << "[General]\r\nMode=Server Mode\r\n";
+    std::ofstream(directory / "split.qcf", std::ios::binary) << "[BTNAME]\r\nBtname=Lab\rmode hub;\r\n";
+    ASSERT_EQ(::mkfifo((directory / "fifo.qcf").c_str(), 0600), 0);
     struct Case {
         const char* what;
         int button;
@@ -238,6 +268,17 @@ TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
          (directory / "folder.qcf").string(),
          kConfigFileFailedMessage,
          {"list"}},
+        {"restore of a file without the sections of a configuration",
+         CInfoPage::kRestoreButton,
+         (directory / "other.qcf").string(),
+         kConfigFileFailedMessage,
+         {"list"}},
+        {"restore of a value holding a carriage return",
+         CInfoPage::kRestoreButton,
+         (directory / "split.qcf").string(),
+         kConfigFileFailedMessage,
+         {"list"}},
+        {"backup to a FIFO", CInfoPage::kBackupButton, (directory / "fifo.qcf").string(), kConfigFileFailedMessage, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,6 +301,7 @@ TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
         EXPECT_TRUE(platform.PostedTo(main).empty());
     }
     EXPECT_FALSE(fs::exists(directory / "absent.qcf"));
+    EXPECT_TRUE(fs::is_fifo(directory / "fifo.qcf"));
 }
 
 TEST_F(ConfigFileTest, ABackupRestoredOntoASecondDeviceConfiguresItTheSame)

@@ -599,12 +599,15 @@ TEST_F(QtViewTest, AnimationTurnsWhilePlaying)
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->size(), QSize(AnimationWidget::kClipSize, AnimationWidget::kClipSize));
     view().AnimationPlay(kAnimation);
-    QTest::qWait(250);  // about 3 frames at 15 frames a second
-    const int frame = animation->Frame();
-    EXPECT_GE(frame, 1);
-    EXPECT_LE(frame, 5);
+    EXPECT_TRUE(animation->IsPlaying());
+    EXPECT_EQ(animation->Frame(), 0);
+    // Waits for the frames themselves rather than counting those a fixed time brings, which
+    // a loaded machine delivers late or not at all.
+    EXPECT_TRUE(QTest::qWaitFor([animation] { return animation->Frame() >= 3; }, 10000)) << animation->Frame();
     view().AnimationStop(kAnimation);
-    QTest::qWait(100);
+    EXPECT_FALSE(animation->IsPlaying());
+    const int frame = animation->Frame();
+    QTest::qWait(3 * 1000 / AnimationWidget::kFramesPerSecond);  // a stopped clip shows no further frame
     EXPECT_EQ(animation->Frame(), frame);
 }
 

@@ -75,12 +75,80 @@ TEST(SimCommandLine, RefusesBadValues)
 
 TEST(SimCommandLine, UsageNamesEveryOption)
 {
-    for (const char* name : {"--devices", "--first-address", "--discovery-port", "--broadcast-address", "--control-port",
-                             "--user", "--password", "--mode", "--model-code", "--no-command", "--log", "--help"}) {
+    for (const char* name :
+         {"--devices", "--first-address", "--discovery-port", "--broadcast-address", "--control-port", "--user", "--password",
+          "--mode", "--model-code", "--no-command", "--fault", "--reply-delay", "--log", "--help"}) {
         EXPECT_NE(UsageText().find(name), std::string::npos) << name;
         if (std::string(name) == "--log" || std::string(name) == "--help") continue;
         EXPECT_NE(ParseCommandLine({name}).error.find("wants a value"), std::string::npos) << name;
     }
+}
+
+TEST(SimCommandLine, FaultsByCommandWord)
+{
+    struct Case {
+        std::string text, word;
+        Fault::Kind kind;
+        Ms delay;
+        std::vector<std::size_t> splitAt;
+        std::size_t size = 0;  // the bytes before a close, of garbage, or of an oversized reply
+    };
+    const Case cases[] = {
+        {"Mode:delay:250", "Mode", Fault::Kind::kReply, Ms(250), {}},
+        {"*:split:2,6@300", "", Fault::Kind::kReply, Ms(0), {2, 6}},
+        {"bind:split:3", "bind", Fault::Kind::kReply, Ms(0), {3}},
+        {"list:noreply", "list", Fault::Kind::kNoReply, Ms(0), {}},
+        {"greeting:close", std::string(kGreetingWord), Fault::Kind::kClose, Ms(0), {}, 0},
+        {"Mode:close:2", "Mode", Fault::Kind::kClose, Ms(0), {}, 2},
+        {"Mode:reset:2", "Mode", Fault::Kind::kClose, Ms(0), {}, 2},
+        {"serv:garbage:100", "serv", Fault::Kind::kGarbage, Ms(0), {}, 100},
+        {"serv:oversize", "serv", Fault::Kind::kOversized, Ms(0), {}, 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CliParseResult parsed = ParseCommandLine({"--fault", c.text});
+        ASSERT_EQ(parsed.error, "");
+        ASSERT_EQ(parsed.options.faults.size(), 1u);
+        const auto& [word, fault] = parsed.options.faults[0];
+        EXPECT_EQ(word, c.word);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.delay, c.delay);
+        EXPECT_EQ(fault.splitAt, c.splitAt);
+        const std::size_t size = c.kind == Fault::Kind::kClose     ? fault.closeAfterBytes
+                                 : c.kind == Fault::Kind::kGarbage ? fault.garbageSize
+                                                                   : fault.oversizedSize;
+        if (c.kind != Fault::Kind::kReply && c.kind != Fault::Kind::kNoReply) {
+            EXPECT_EQ(size, c.size);
+        }
+        EXPECT_EQ(fault.reset, c.text.find("reset") != std::string::npos);
+    }
+    EXPECT_EQ(ParseCommandLine({"--fault", "*:split:2,6@300"}).options.faults[0].second.gaps, std::vector<Ms>{Ms(300)});
+    EXPECT_EQ(ParseCommandLine({"--reply-delay", "40"}).options.replyDelayMs, 40);
+
+    for (const char* bad : {"Mode", ":close", "Mode:", "Mode:later", "Mode:delay", "Mode:delay:x", "Mode:split", "Mode:split:0",
+                            "Mode:split:2@x", "Mode:noreply:3", "Mode:close:-1", "Mode:garbage:0"}) {
+        EXPECT_NE(ParseCommandLine({"--fault", bad}).error, "") << bad;
+    }
+    EXPECT_NE(ParseCommandLine({"--reply-delay", "-5"}).error, "");
+}
+
+TEST(SimCommandLine, ReplyDelayHoldsEveryCommandAlsoThoseWithAFault)
+{
+    const CliParseResult parsed = ParseCommandLine({"--reply-delay", "300", "--fault", "Mode:close:2"});
+    ASSERT_EQ(parsed.error, "");
+    Simulator simulator(TestOptions());
+    simulator.AddDevice(TestDevice(0, 60));
+    ApplyFaults(simulator, parsed.options);
+    simulator.Start();
+    TcpClient client = Connect(simulator, 0);  // the greeting is not delayed
+
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(client.Ask("User admin"), "+OK Password required\r\n");
+    EXPECT_GE(Clock::now() - start, Ms(290));
+    client.Send("Pass secret\r\nMode\r\n");
+    EXPECT_EQ(client.ReadFor(Ms(1200)), "+OK User Authenticated\r\n+O");
+    EXPECT_TRUE(client.PeerClosed());
+    EXPECT_GE(Clock::now() - start, Ms(890));
 }
 
 TEST(SimCommandLine, DevicesHaveDistinctIdentities)

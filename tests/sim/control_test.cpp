@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <cctype>
 #include <thread>
@@ -68,7 +70,29 @@ TEST_F(ControlTest, CommandsBeforeLoginGetAnErrorAndChangeNothing)
     EXPECT_EQ(simulator_.Mode(0), "Server Mode");
     EXPECT_EQ(client.Ask("Mode").rfind("-ERR", 0), 0u);  // "Pass" without "User" did not log in
     EXPECT_EQ(simulator_.ReceivedCommands(0),
-              (std::vector<std::string>{"Mode", "help", "mode client", "nonsense", "Pass secret", "Mode"}));
+              (std::vector<std::string>{"Mode", "help", "mode client", "nonsense", "Pass ********", "Mode"}));
+}
+
+TEST(ControlLog, KeepsTheNewestLinesAndNeverThePassword)
+{
+    std::ostringstream log;
+    SimulatorOptions options = TestOptions();
+    options.keptLines = 4;
+    options.keptBytes = 64;
+    options.logCommands = true;
+    options.logStream = &log;
+    Simulator simulator(options);
+    simulator.AddDevice(TestDevice(0, 40));
+    simulator.Start();
+
+    TcpClient client = LoggedIn(simulator, 0);  // "User admin", "Pass secret"
+    for (const char* line : {"Mode", "help", "pass secret", "PASS other secret", "Mode"}) client.Ask(line);
+    EXPECT_EQ(simulator.ReceivedCommands(0), (std::vector<std::string>{"help", "pass ********", "PASS ********", "Mode"}));
+    client.Ask(std::string(61, 'x'));
+    EXPECT_EQ(simulator.ReceivedCommands(0), (std::vector<std::string>{std::string(61, 'x')})) << "at most 64 bytes";
+    simulator.Stop();
+    EXPECT_NE(log.str().find("< Pass ********\n"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("secret"), std::string::npos) << log.str();
 }
 
 TEST_F(ControlTest, HelpStartsWithTheCommandListAndEndsWithOk)

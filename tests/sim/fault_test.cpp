@@ -102,6 +102,19 @@ TEST_F(FaultTest, CloseInsteadOfReplying)
     EXPECT_EQ(LoggedIn(simulator_, 0).Ask("help").rfind("HELP", 0), 0u);  // the device lives on
 }
 
+TEST_F(FaultTest, CloseOrResetAfterPartOfTheReply)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "close");
+        simulator_.SetFault(0, "Mode", reset ? Fault::Reset(2) : Fault::Close(2));
+        TcpClient client = LoggedIn(simulator_, 0);
+        client.Send("Mode\r\n");
+        EXPECT_EQ(client.ReadFor(Ms(300)), "+O");
+        EXPECT_TRUE(client.PeerClosed());
+        EXPECT_EQ(client.PeerReset(), reset);
+    }
+}
+
 TEST_F(FaultTest, StaleBytesFollowTheReplyWithoutDelayingTheNext)
 {
     simulator_.SetFault(0, "Mode", Fault::Stale("+OK stale\r\n", Ms(700)).Times(1));

@@ -55,7 +55,10 @@ TcpClient::~TcpClient()
     if (fd_ >= 0) ::close(fd_);
 }
 
-TcpClient::TcpClient(TcpClient&& other) noexcept : fd_(std::exchange(other.fd_, -1)), peerClosed_(other.peerClosed_) {}
+TcpClient::TcpClient(TcpClient&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), peerClosed_(other.peerClosed_), peerReset_(other.peerReset_)
+{
+}
 
 TcpClient& TcpClient::operator=(TcpClient&& other) noexcept
 {
@@ -63,6 +66,7 @@ TcpClient& TcpClient::operator=(TcpClient&& other) noexcept
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         peerClosed_ = other.peerClosed_;
+        peerReset_ = other.peerReset_;
     }
     return *this;
 }
@@ -87,6 +91,7 @@ std::vector<TcpClient::Chunk> TcpClient::ReadChunksUntil(std::string_view marker
         const ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got <= 0) {
             peerClosed_ = got == 0 || (errno != EAGAIN && errno != EINTR);
+            peerReset_ = got < 0 && errno == ECONNRESET;
             continue;
         }
         chunks.push_back({std::string(buffer, static_cast<std::size_t>(got)), Clock::now()});

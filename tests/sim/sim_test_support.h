@@ -41,10 +41,12 @@ public:
     std::string Ask(std::string_view line, Ms timeout = Ms(1000));
     bool WaitClosed(Ms timeout);  // the peer closed the connection within the time
     bool PeerClosed() const { return peerClosed_; }
+    bool PeerReset() const { return peerReset_; }  // closed with RST rather than FIN
 
 private:
     int fd_ = -1;
     bool peerClosed_ = false;
+    bool peerReset_ = false;
 };
 
 // Connects to a device and reads the greeting.
