@@ -378,7 +378,7 @@ TEST_F(RestoreTest, AFileThatIsNotARestorableConfigurationIsRefusedBeforeAnythin
         {"other sections", "[General]\r\nMode=Server Mode\r\n", "none of the 19 sections"},
         {"line feeds", std::string(100000, '\n'), "none of the 19 sections"},
         {"carriage return in a value", "[BTNAME]\r\nBtname=Lab\rmode hub;\r\n", "BTNAME/Btname holds a carriage return"},
-        {"zero byte in a value", std::string("[BIND]\r\n0Name=a\0b\r\nSUM=1\r\n", 30), "BIND/0Name holds"},
+        {"zero byte in a value", std::string("[BIND]\r\n0Name=a\0b\r\nSUM=1\r\n", 26), "BIND/0Name holds"},
         {"one section", "[PORT]\r\nPort=1001\r\n", ""},
         {"carriage return beyond what is read", "[BTNAME]\r\nBtname=" + std::string(49, 'n') + "\rx\r\n", ""},
     };
