@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, StartUpConnectsLogsInAndShowsThePages)
     // The console starts with the login; the Information page's version query comes
     // before the command list query, and the list is kept.
     const std::string console = view.GetText(CMainDlg::kConsole);
-    EXPECT_EQ(console.rfind("User admin\r\n+OK Password required\r\nPass s3cret\r\n+OK User Authenticated\r\nVer\r\n", 0), 0u)
+    EXPECT_EQ(console.rfind("User admin\r\n+OK Password required\r\nPass ********\r\n+OK User Authenticated\r\nVer\r\n", 0), 0u)
         << console;
     EXPECT_LT(console.find("Ver\r\n"), console.find("help\r\n"));
     EXPECT_TRUE(main.SupportsCommand("prsv"));
