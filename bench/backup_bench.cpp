@@ -142,7 +142,7 @@ void BM_BackupRepeatedIndexServ(benchmark::State& state)
     Devices devices;
     std::string servers;
     for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 6200; ++i) servers += std::to_string(i) + "|phone" + std::to_string(i) + "|192.168.1.1:4001\n";
+        for (int i = 0; i < 6530; ++i) servers += std::to_string(i) + "|phone" + std::to_string(i) + "|192.168.1.1:4001\n";
     }
     devices.simulator.WithDeviceState(0, [&servers](quarn::sim::DeviceState& device) { device.settings["cfg.serv"] = servers; });
     quarn::Console console;
