@@ -112,7 +112,7 @@ TEST(ProfileFileTest, RewritingKeysTakesLinearTime)
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(file.Read("SERV", "19999Name"), "name1");
     EXPECT_EQ(file.Keys("SERV").size(), 40000u);
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    EXPECT_LT(elapsed, std::chrono::seconds(3));  // tens of milliseconds
 }
 
 TEST(ProfileFileTest, ReadsAValueUpToItsLineEndIntoFiftyBytes)

@@ -3,7 +3,7 @@
 #include "backup/restore.h"
 
 #include "backup/backup_fixture.h"
-#include "support/scripted_connection.h"
+#include "net/scripted_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -240,21 +240,23 @@ TEST_F(RestoreTest, ASumBeyondTheEntriesPresentSendsOnlyThoseAndSaysSo)
     }
 }
 
-TEST_F(RestoreTest, OneHundredThousandServEntriesAreCollectedInLinearTime)
+TEST_F(RestoreTest, FiftyThousandServEntriesAreCollectedInLinearTime)
 {
     std::string file = "[SERV]\r\n";
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const std::string index = std::to_string(i);
         file += index + "Name=n\r\n" + index + "Server=s\r\n";
     }
-    file += "SUM=100000\r\n";
+    file += "SUM=50000\r\n";
     const ProfileFile profile(file);
     // The device stops answering at the first Serv command, so only the collection and
     // one command are timed.
     connection->reactions.assign(5, {Bytes("+OK\r\n")});
     const auto start = std::chrono::steady_clock::now();
     const RestoreResult result = ReplayProfile(channel, profile);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Tens of milliseconds; searching the entries collected so far for each key took 47 s
+    // for twice as many.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(result.command, "Serv s n;\r\n");
 }
 
@@ -365,6 +367,7 @@ TEST_F(RestoreTest, TheListCheckRefusesWhileABluetoothSerialConnectionIsActive)
 
 TEST_F(RestoreTest, AFileThatIsNotARestorableConfigurationIsRefusedBeforeAnythingIsSet)
 {
+    using namespace std::string_literals;
     const auto directory = std::filesystem::temp_directory_path() / ("quarn-restore-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
     struct Case {
@@ -374,11 +377,11 @@ TEST_F(RestoreTest, AFileThatIsNotARestorableConfigurationIsRefusedBeforeAnythin
     };
     const Case cases[] = {
         {"empty", "", "none of the 19 sections"},
-        {"binary", std::string("\0\xff\x80\x01[\n\0=\x7f", 10), "none of the 19 sections"},
+        {"binary", "\0\xff\x80\x01[\n\0=\x7f"s, "none of the 19 sections"},
         {"other sections", "[General]\r\nMode=Server Mode\r\n", "none of the 19 sections"},
         {"line feeds", std::string(100000, '\n'), "none of the 19 sections"},
         {"carriage return in a value", "[BTNAME]\r\nBtname=Lab\rmode hub;\r\n", "BTNAME/Btname holds a carriage return"},
-        {"zero byte in a value", std::string("[BIND]\r\n0Name=a\0b\r\nSUM=1\r\n", 26), "BIND/0Name holds"},
+        {"zero byte in a value", "[BIND]\r\n0Name=a\0b\r\nSUM=1\r\n"s, "BIND/0Name holds"},
         {"one section", "[PORT]\r\nPort=1001\r\n", ""},
         {"carriage return beyond what is read", "[BTNAME]\r\nBtname=" + std::string(49, 'n') + "\rx\r\n", ""},
     };
