@@ -178,7 +178,7 @@ TEST_F(ConfigFileTest, ABackupThatCannotBeWrittenSendsNothingAndSaysSo)
 {
     const std::size_t before = simulator.ReceivedCommands(0).size();
     platform.ExpectFile((directory / "absent" / "lab.qcf").string());
-    platform.ExpectMessage(kConfigFileFailedMessage);
+    platform.ExpectMessage(kFailedMessage);
     Click(CInfoPage::kBackupButton);
     EXPECT_TRUE(ReceivedSince(before).empty());
     EXPECT_TRUE(platform.PostedTo(main).empty());
@@ -261,24 +261,24 @@ TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
         {"restore of a missing file",
          CInfoPage::kRestoreButton,
          (directory / "absent.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
         {"restore of a directory",
          CInfoPage::kRestoreButton,
          (directory / "folder.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
         {"restore of a file without the sections of a configuration",
          CInfoPage::kRestoreButton,
          (directory / "other.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
         {"restore of a value holding a carriage return",
          CInfoPage::kRestoreButton,
          (directory / "split.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
-        {"backup to a FIFO", CInfoPage::kBackupButton, (directory / "fifo.qcf").string(), kConfigFileFailedMessage, {}},
+        {"backup to a FIFO", CInfoPage::kBackupButton, (directory / "fifo.qcf").string(), kFailedMessage, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
