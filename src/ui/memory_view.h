@@ -287,8 +287,8 @@ private:
 
     DialogTemplate template_;
     Language language_;
-    ControlTable<Control> controls_;
     std::string caption_;
+    ControlTable<Control> controls_;
     bool windowVisible_ = false;
     int focused_ = 0;
     ViewListener* listener_ = nullptr;
