@@ -5,16 +5,11 @@
 #include "pages/bluetooth_page.h"
 #include "pages/device_page.h"
 #include "pages/info_page.h"
+#include "pages/op_mode_page.h"
 
 #include <string>
 
 namespace quarn {
-
-class COpModePage final : public CDevicePage {
-public:
-    static constexpr int kTemplate = 129;
-    COpModePage(ui::Platform& platform, DeviceSession& session) : CDevicePage(kTemplate, platform, session) {}
-};
 
 class CConnectionsPage final : public CTimedPage {
 public:

@@ -274,6 +274,7 @@ TEST(Templates, InformationPageShowsItsFieldsInTwoColumnsOfRows)
     EXPECT_EQ(y - 11, 97);
 }
 
+// A combo box's list may drop down beyond the dialog, as a popup does.
 TEST(Templates, EveryControlLiesInsideItsDialog)
 {
     for (int id : TemplateIds()) {
@@ -282,7 +283,7 @@ TEST(Templates, EveryControlLiesInsideItsDialog)
             SCOPED_TRACE(::testing::Message() << id << "/" << Describe(control));
             EXPECT_GT(control.rect.width, 0);
             EXPECT_GT(control.rect.height, 0);
-            EXPECT_TRUE(Contains(Rect{0, 0, dialog.width, dialog.height}, control.rect));
+            EXPECT_TRUE(Contains(Rect{0, 0, dialog.width, dialog.height}, Footprint(control)));
         }
     }
 }
