@@ -1,6 +1,7 @@
 #include "pages/op_mode_page.h"
 
 #include "modes/repeater_mode_dlg.h"
+#include "modes/serial_hub_dlg.h"
 #include "modes/serial_port_dlg.h"
 #include "session/messages.h"
 
@@ -23,6 +24,7 @@ COpModePage::COpModePage(ui::Platform& platform, DeviceSession& session) : CDevi
     // Dialogs made new for every run.
     m_runBeforeChange[kRepeaterMode] = [this] { return RunNew<CRepeaterModeDlg>(); };
     m_runBeforeChange[kRs232Mode] = [this] { return RunNew<CSerialPortDlg>(); };
+    m_runAdvanced[kSerialHubMode] = [this] { return RunNew<CSerialHubDlg>(); };
     m_runAdvanced[kRs232Mode] = [this] { return RunNew<CSerialPortDlg>(); };
 }
 

@@ -21,6 +21,89 @@ DialogTemplate RepeaterModeDialog()
                   });
 }
 
+// 153: Serial Hub Mode: the routing table grouped by source.
+DialogTemplate SerialHubDialog()
+{
+    return Dialog(153, 218, 198, "System", 10, "Serial Hub Mode", "시리얼 허브 모드", kModalFrame | kSystemMenu,
+                  {
+                      Control(-1, K::GroupBox, {7, 7, 204, 184}, "Routing Table", "라우팅 테이블"),
+                      Control(1101, K::ListView, {16, 22, 185, 148}, "", "", kBorder),
+                      Control(1075, K::Button, {16, 175, 18, 14}, "Add", "추가"),
+                      Control(1131, K::Button, {36, 175, 18, 14}, "Edit", "편집", kDisabled),
+                      Control(1132, K::Button, {56, 175, 18, 14}, "Del", "삭제", kDisabled),
+                      Control(1121, K::Button, {129, 175, 35, 14}, "Apply", "적용"),
+                      Control(1120, K::Button, {166, 175, 35, 14}, "Clear", "지우기"),
+                  });
+}
+
+// 165: SD List: the addresses of the device's connections to pick one from.
+DialogTemplate DeviceListDialog()
+{
+    return Dialog(165, 200, 150, "System", 10, "SD List", "SD 목록", kModalFrame | kSystemMenu,
+                  {
+                      Control(1103, K::ListView, {7, 7, 186, 116}, "List1", "List1", kBorder),
+                      Control(1079, K::Button, {88, 129, 50, 14}, "Refresh", "새로 고침"),
+                      Control(1037, K::Button, {143, 129, 50, 14}, "Apply", "적용"),
+                  });
+}
+
+// 166: Route Setting: one source and up to 14 destinations, a both-directions check box
+// on the left of each and a "..." button on its right that picks from the SD List.
+DialogTemplate RouteSettingDialog()
+{
+    std::vector<ControlTemplate> controls = {
+        Control(-1, K::GroupBox, {7, 7, 141, 33}, "From", "출발"),
+        Control(1138, K::MaskedEdit, {28, 20, 90, 12}, "", "", kBorder),
+        Control(1139, K::Button, {122, 20, 20, 12}, "...", "..."),
+        Control(-1, K::GroupBox, {7, 40, 141, 212}, "To", "도착"),
+        Label({12, 45, 20, 8}, "<-->", "<-->"),
+    };
+    controls.push_back(Control(1130, K::Check, {14, 55, 10, 10}, "", ""));
+    controls.push_back(Control(1140, K::MaskedEdit, {28, 54, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1141, K::Button, {122, 54, 20, 12}, "...", "..."));
+    controls.push_back(Control(1026, K::Check, {14, 68, 10, 10}, "", ""));
+    controls.push_back(Control(1142, K::MaskedEdit, {28, 67, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1143, K::Button, {122, 67, 20, 12}, "...", "..."));
+    controls.push_back(Control(1027, K::Check, {14, 81, 10, 10}, "", ""));
+    controls.push_back(Control(1144, K::MaskedEdit, {28, 80, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1145, K::Button, {122, 80, 20, 12}, "...", "..."));
+    controls.push_back(Control(1132, K::Check, {14, 94, 10, 10}, "", ""));
+    controls.push_back(Control(1146, K::MaskedEdit, {28, 93, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1147, K::Button, {122, 93, 20, 12}, "...", "..."));
+    controls.push_back(Control(1028, K::Check, {14, 107, 10, 10}, "", ""));
+    controls.push_back(Control(1148, K::MaskedEdit, {28, 106, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1149, K::Button, {122, 106, 20, 12}, "...", "..."));
+    controls.push_back(Control(1029, K::Check, {14, 120, 10, 10}, "", ""));
+    controls.push_back(Control(1150, K::MaskedEdit, {28, 119, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1151, K::Button, {122, 119, 20, 12}, "...", "..."));
+    controls.push_back(Control(1134, K::Check, {14, 133, 10, 10}, "", ""));
+    controls.push_back(Control(1152, K::MaskedEdit, {28, 132, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1153, K::Button, {122, 132, 20, 12}, "...", "..."));
+    controls.push_back(Control(1030, K::Check, {14, 146, 10, 10}, "", ""));
+    controls.push_back(Control(1154, K::MaskedEdit, {28, 145, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1155, K::Button, {122, 145, 20, 12}, "...", "..."));
+    controls.push_back(Control(1031, K::Check, {14, 159, 10, 10}, "", ""));
+    controls.push_back(Control(1156, K::MaskedEdit, {28, 158, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1157, K::Button, {122, 158, 20, 12}, "...", "..."));
+    controls.push_back(Control(1136, K::Check, {14, 172, 10, 10}, "", ""));
+    controls.push_back(Control(1158, K::MaskedEdit, {28, 171, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1159, K::Button, {122, 171, 20, 12}, "...", "..."));
+    controls.push_back(Control(1032, K::Check, {14, 185, 10, 10}, "", ""));
+    controls.push_back(Control(1160, K::MaskedEdit, {28, 184, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1161, K::Button, {122, 184, 20, 12}, "...", "..."));
+    controls.push_back(Control(1039, K::Check, {14, 198, 10, 10}, "", ""));
+    controls.push_back(Control(1162, K::MaskedEdit, {28, 197, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1163, K::Button, {122, 197, 20, 12}, "...", "..."));
+    controls.push_back(Control(1042, K::Check, {14, 211, 10, 10}, "", ""));
+    controls.push_back(Control(1164, K::MaskedEdit, {28, 210, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1165, K::Button, {122, 210, 20, 12}, "...", "..."));
+    controls.push_back(Control(1043, K::Check, {14, 224, 10, 10}, "", ""));
+    controls.push_back(Control(1169, K::MaskedEdit, {28, 223, 90, 12}, "", "", kBorder));
+    controls.push_back(Control(1167, K::Button, {122, 223, 20, 12}, "...", "..."));
+    controls.push_back(Control(1080, K::Button, {96, 235, 49, 13}, "OK", "확인", kDefaultButton));
+    return Dialog(166, 155, 259, "System", 10, "Route Setting", "경로 설정", kModalFrame | kSystemMenu, std::move(controls));
+}
+
 // 156: Serial Port Setup: the RS232 line parameters.
 DialogTemplate SerialPortDialog()
 {
@@ -44,6 +127,9 @@ DialogTemplate SerialPortDialog()
 
 }  // namespace
 
-std::vector<DialogTemplate> ModeTemplates() { return {RepeaterModeDialog(), SerialPortDialog()}; }
+std::vector<DialogTemplate> ModeTemplates()
+{
+    return {RepeaterModeDialog(), SerialHubDialog(), SerialPortDialog(), DeviceListDialog(), RouteSettingDialog()};
+}
 
 }  // namespace quarn::ui::templates

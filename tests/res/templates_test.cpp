@@ -230,14 +230,14 @@ TEST(Templates, ControlsHaveTheirIdsKindsPlacesTextsAndStyles)
     }
 }
 
-TEST(Templates, OnlyTheConnectButtonStartsDisabledAndNothingStartsHidden)
+TEST(Templates, OnlyConnectEditAndDelStartDisabledAndNothingStartsHidden)
 {
     // The pages disable their own buttons when they are created; the discovery dialog's
-    // Connect button is disabled by the template itself.
+    // Connect and the Serial Hub's Edit and Del are disabled by the templates themselves.
     for (int id : TemplateIds()) {
         for (const ControlTemplate& control : FindTemplate(id)->controls) {
-            const bool connect = id == 132 && control.id == 1009;
-            EXPECT_EQ((control.style & kDisabled) != 0, connect) << id << "/" << Describe(control);
+            const bool disabled = (id == 132 && control.id == 1009) || (id == 153 && (control.id == 1131 || control.id == 1132));
+            EXPECT_EQ((control.style & kDisabled) != 0, disabled) << id << "/" << Describe(control);
             EXPECT_EQ(control.style & kHidden, 0u) << id << "/" << Describe(control);
         }
     }
