@@ -63,6 +63,8 @@ constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kSmallIcon = 16;
 // The application icon of an icon control.
 constexpr int kLargeIcon = 32;
+// The size of the desktop's fixed-pitch font where a list asks for the stock one.
+constexpr double kStockFixedPointSize = 9;
 
 // Controls a person enters data into; they take their accessible name from the label
 // before them.
@@ -1308,9 +1310,11 @@ void QtView::ListSetFullRowSelect(int id, bool fullRow, bool gridLines)
 void QtView::ListSetFont(int id, std::string_view faceName, double pointSize)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListSetFont");
-    QFont font =
-        faceName == "SYSTEM_FIXED_FONT" ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(FromBytes(faceName));
-    if (pointSize > 0) font.setPointSizeF(pointSize);
+    // The stock fixed-pitch font comes in one size only, whatever size is asked for.
+    const bool stock = faceName == "SYSTEM_FIXED_FONT";
+    QFont font = stock ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(FromBytes(faceName));
+    if (stock) font.setPointSizeF(kStockFixedPointSize);
+    else if (pointSize > 0) font.setPointSizeF(pointSize);
     control.table->setFont(font);
 }
 
