@@ -3,6 +3,7 @@
 
 #include "dialog_fixture.h"
 
+#include "app/search_dlg.h"
 #include "modes/repeater_mode_dlg.h"
 #include "modes/serial_port_dlg.h"
 #include "pages/op_mode_page.h"
@@ -192,6 +193,17 @@ TEST_F(OpModePageTest, AdvancedConfigurationFollowsTheStoredModeNotTheClickedRad
         "Advanced for RS232",
         {ScriptedPlatform::Modal(CSerialPortDlg::kTemplate, [](ui::Dialog&, ui::MemoryView& dlg) { dlg.Click(ui::kIdCancel); })},
         [&] { view.Click(Page::kAdvancedButton); });
+}
+
+TEST_F(OpModePageTest, SearchRunsTheDiscoveryDialogAndReloadsNothing)
+{
+    platform.ExpectDuring(
+        "Search, then Cancel",
+        {ScriptedPlatform::Modal(CSearchDlg::kTemplate,
+                                 [](ui::Dialog&, ui::MemoryView& search) { search.Click(CSearchDlg::kCancelButton); })},
+        [&] { view.Click(Page::kSearchButton); });
+    EXPECT_TRUE(device->sent.empty());
+    EXPECT_TRUE(platform.posted.empty()) << "a cancelled search from this page does not close the program";
 }
 
 TEST_F(OpModePageTest, QuitAndEscapeCloseTheProgramAndEnterDoesNothing)
