@@ -84,7 +84,8 @@ TEST_F(FaultTest, TheCommandRunsEvenWhenItsReplyIsLost)
     simulator_.SetFault(0, "mode", Fault::NoReply());
     TcpClient client = LoggedIn(simulator_, 0);
     client.Send("mode vertex\r\n");
-    EXPECT_EQ(client.ReadFor(Ms(150)), "");
+    // Replies keep their order: the next command's reply is the first thing to come.
+    EXPECT_EQ(client.Ask("Mode"), "+OK Vertex Mode\r\n");
     EXPECT_EQ(simulator_.Mode(0), "Vertex Mode");
 }
 
