@@ -233,10 +233,11 @@ TEST(Templates, ControlsHaveTheirIdsKindsPlacesTextsAndStyles)
 TEST(Templates, OnlyTheConnectButtonStartsDisabledAndNothingStartsHidden)
 {
     // The pages disable their own buttons when they are created; the discovery dialog's
-    // Connect button is disabled by the template itself.
+    // Connect button and the Vertex dialog's maximum (shown only) are disabled by the
+    // templates themselves.
     for (int id : TemplateIds()) {
         for (const ControlTemplate& control : FindTemplate(id)->controls) {
-            const bool connect = id == 132 && control.id == 1009;
+            const bool connect = (id == 132 && control.id == 1009) || (id == 136 && control.id == 1022);
             EXPECT_EQ((control.style & kDisabled) != 0, connect) << id << "/" << Describe(control);
             EXPECT_EQ(control.style & kHidden, 0u) << id << "/" << Describe(control);
         }
@@ -340,7 +341,7 @@ TEST(Templates, RadioGroupsStartAndEndWithGroupStart)
             }
         }
     }
-    EXPECT_EQ(radios, 6) << "the six modes of the Operation mode page";
+    EXPECT_EQ(radios, 10) << "the six modes of the Operation mode page, address or name in Add Device and Add Server";
 }
 
 TEST(Templates, AtMostOneDefaultButtonPerDialog)
