@@ -233,10 +233,12 @@ TEST(Templates, ControlsHaveTheirIdsKindsPlacesTextsAndStyles)
 TEST(Templates, OnlyConnectEditAndDelStartDisabledAndNothingStartsHidden)
 {
     // The pages disable their own buttons when they are created; the discovery dialog's
-    // Connect and the Serial Hub's Edit and Del are disabled by the templates themselves.
+    // Connect, the Vertex dialog's maximum (shown only) and the Serial Hub's Edit and Del are
+    // disabled by the templates themselves.
     for (int id : TemplateIds()) {
         for (const ControlTemplate& control : FindTemplate(id)->controls) {
-            const bool disabled = (id == 132 && control.id == 1009) || (id == 153 && (control.id == 1131 || control.id == 1132));
+            const bool disabled = (id == 132 && control.id == 1009) || (id == 136 && control.id == 1022) ||
+                                  (id == 153 && (control.id == 1131 || control.id == 1132));
             EXPECT_EQ((control.style & kDisabled) != 0, disabled) << id << "/" << Describe(control);
             EXPECT_EQ(control.style & kHidden, 0u) << id << "/" << Describe(control);
         }
@@ -341,7 +343,7 @@ TEST(Templates, RadioGroupsStartAndEndWithGroupStart)
             }
         }
     }
-    EXPECT_EQ(radios, 6) << "the six modes of the Operation mode page";
+    EXPECT_EQ(radios, 10) << "the six modes of the Operation mode page, address or name in Add Device and Add Server";
 }
 
 TEST(Templates, AtMostOneDefaultButtonPerDialog)

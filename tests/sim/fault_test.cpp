@@ -141,6 +141,19 @@ TEST_F(FaultTest, GarbageReplacesTheReply)
     EXPECT_EQ(garbage.find("-ERR"), std::string::npos);
 }
 
+TEST_F(FaultTest, AnswerReplacesTheReplyByItsBytesAndTheCommandStillRuns)
+{
+    const std::string bytes[] = {"+OK bound\r\n", "-ERR\r\n", "0|Phone||1002\r\n1|Tab||10", "+OK\r\n"};
+    for (const std::string& answer : bytes) {
+        SCOPED_TRACE(answer);
+        simulator_.SetFault(0, "Vertex", Fault::Answer(answer).Times(1));
+        TcpClient client = LoggedIn(simulator_, 0);
+        client.Send("Vertex 2000 1\r\n");
+        EXPECT_EQ(client.ReadFor(Ms(200)), answer);
+        EXPECT_EQ(client.Ask("Vertex"), "+OK PORT 2000 MAX 1\r\n");
+    }
+}
+
 TEST_F(FaultTest, OversizedReplyEndsInItsMarker)
 {
     struct Case {
