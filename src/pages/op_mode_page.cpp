@@ -14,14 +14,23 @@ constexpr int kNoAdvancedConfiguration = 118;
 
 }  // namespace
 
-COpModePage::COpModePage(ui::Platform& platform, DeviceSession& session) : CDevicePage(kTemplate, platform, session)
+COpModePage::COpModePage(ui::Platform& platform, DeviceSession& session)
+    : CDevicePage(kTemplate, platform, session),
+      m_serverModeDlg(platform, session),
+      m_clientModeDlg(platform, session),
+      m_vertexModeDlg(platform, session),
+      m_clientSettingDlg(platform, session)
 {
     BindClick(kApplyButton, [this] { OnApply(); });
     BindClick(kAdvancedButton, [this] { OnAdvancedConfiguration(); });
     BindClick(kSearchButton, [this] { m_session.RunDiscoveryDialog(); });
     BindClick(kQuitButton, [this] { OnCancel(); });
 
-    // Dialogs made new for every run.
+    // The member dialogs, and those made new for every run.
+    m_runBeforeChange[kClientMode] = [this] { return m_clientSettingDlg.DoModal(this); };
+    m_runAdvanced[kServerMode] = [this] { return m_serverModeDlg.DoModal(this); };
+    m_runAdvanced[kClientMode] = [this] { return m_clientModeDlg.DoModal(this); };
+    m_runAdvanced[kVertexMode] = [this] { return m_vertexModeDlg.DoModal(this); };
     m_runBeforeChange[kRepeaterMode] = [this] { return RunNew<CRepeaterModeDlg>(); };
     m_runBeforeChange[kRs232Mode] = [this] { return RunNew<CSerialPortDlg>(); };
     m_runAdvanced[kSerialHubMode] = [this] { return RunNew<CSerialHubDlg>(); };

@@ -3,6 +3,10 @@
 // mode (with the settings dialog that the change needs), the door to the settings of the
 // current mode, Search and Quit.
 
+#include "modes/client_mode_dlg.h"
+#include "modes/client_setting_dlg.h"
+#include "modes/server_mode_dlg.h"
+#include "modes/vertex_mode_dlg.h"
 #include "pages/device_page.h"
 #include "pages/operation_modes.h"
 
@@ -27,6 +31,12 @@ public:
 
     COpModePage(ui::Platform& platform, DeviceSession& session);
 
+    // The mode dialogs that keep their fields between showings.
+    CServerModeDlg m_serverModeDlg;
+    CClientModeDlg m_clientModeDlg;
+    CVertexModeDlg m_vertexModeDlg;
+    CClientSettingDlg m_clientSettingDlg;
+
     // The mode last read from or applied to the device (-1: none yet), as the radio group
     // shows it, and its text.
     int m_nMode = -1;
@@ -34,7 +44,7 @@ public:
 
     // The dialogs of each mode, by mode index; each returns its dialog result. Run before
     // the change to a mode whose table entry says so, and by Advanced Configuration. An
-    // empty runner means the mode has no such dialog in this build.
+    // empty runner means the mode has no such dialog.
     std::array<std::function<int()>, kModeCount> m_runBeforeChange;
     std::array<std::function<int()>, kModeCount> m_runAdvanced;
 

@@ -4,12 +4,16 @@
 #include "dialog_fixture.h"
 
 #include "app/search_dlg.h"
+#include "modes/client_setting_dlg.h"
 #include "modes/repeater_mode_dlg.h"
+#include "modes/server_mode_dlg.h"
 #include "modes/serial_port_dlg.h"
 #include "pages/op_mode_page.h"
 #include "session/messages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -173,6 +177,35 @@ TEST_F(OpModePageTest, RepeaterAndRs232RunTheirDialogBeforeTheChange)
         [&] { view.Click(Page::kApplyButton); });
     EXPECT_EQ(device->sent.back(), "mode rs232\r\n");
     EXPECT_EQ(page.m_nMode, kRs232Mode);
+}
+
+TEST_F(OpModePageTest, ClientRunsClientSettingFirstAndServerOpensTheMemberDialog)
+{
+    Load("+OK Server Mode\r\n");
+    view.Click(1004);
+    Answer("+OK 10.0.0.1:9000\r\n");
+    platform.ExpectDuring("Apply Client, then Cancel",
+                          {ScriptedPlatform::Modal(CClientSettingDlg::kTemplate,
+                                                   [](ui::Dialog&, ui::MemoryView& dlg) { dlg.Click(ui::kIdCancel); })},
+                          [&] { view.Click(Page::kApplyButton); });
+    EXPECT_EQ(Checked(), kServerMode);
+    EXPECT_TRUE(std::none_of(device->sent.begin(), device->sent.end(),
+                             [](const std::string& line) { return line.rfind("mode ", 0) == 0; }));
+    EXPECT_EQ(page.m_nMode, kServerMode);
+
+    // Advanced Configuration in Server mode shows the page's own Server mode dialog.
+    const ui::Dialog* shown = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        platform.ExpectModal(CServerModeDlg::kTemplate, [&shown](ui::Dialog& dlg, ui::MemoryView& server) {
+            EXPECT_TRUE(shown == nullptr || shown == &dlg) << "the same object every time";
+            shown = &dlg;
+            server.PressClose();
+        });
+        platform.ExpectMessage(211);  // the scripted device stays silent at the opening read
+        page.OnAdvancedConfiguration();
+        platform.VerifyAllMet();
+    }
+    EXPECT_EQ(shown, &page.m_serverModeDlg);
 }
 
 TEST_F(OpModePageTest, ApplyWithNoModeChosenSendsTheBareCommand)
