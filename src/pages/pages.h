@@ -3,8 +3,11 @@
 // frame: the template, the handlers and LoadFromDevice.
 
 #include "pages/bluetooth_page.h"
+#include "pages/connections_page.h"
 #include "pages/device_page.h"
 #include "pages/info_page.h"
+#include "pages/neighborhoods_page.h"
+#include "pages/repeater_page.h"
 
 #include <string>
 
@@ -14,24 +17,6 @@ class COpModePage final : public CDevicePage {
 public:
     static constexpr int kTemplate = 129;
     COpModePage(ui::Platform& platform, DeviceSession& session) : CDevicePage(kTemplate, platform, session) {}
-};
-
-class CConnectionsPage final : public CTimedPage {
-public:
-    static constexpr int kTemplate = 131;
-    CConnectionsPage(ui::Platform& platform, DeviceSession& session) : CTimedPage(kTemplate, platform, session) {}
-};
-
-class CNeighborhoodsPage final : public CTimedPage {
-public:
-    static constexpr int kTemplate = 154;
-    CNeighborhoodsPage(ui::Platform& platform, DeviceSession& session) : CTimedPage(kTemplate, platform, session) {}
-};
-
-class CRepeaterPage final : public CDevicePage {
-public:
-    static constexpr int kTemplate = 158;
-    CRepeaterPage(ui::Platform& platform, DeviceSession& session) : CDevicePage(kTemplate, platform, session) {}
 };
 
 }  // namespace quarn
