@@ -3,7 +3,7 @@
 #include "backup/restore.h"
 
 #include "backup/backup_fixture.h"
-#include "net/scripted_connection.h"
+#include "support/scripted_connection.h"
 
 #include <gtest/gtest.h>
 
