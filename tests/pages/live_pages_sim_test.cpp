@@ -8,6 +8,7 @@
 #include "app/search_dlg.h"
 #include "session/messages.h"
 #include "sim/device_config.h"
+#include "sim/live_commands.h"
 #include "sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,46 @@ TEST_F(LivePagesTest, TheRepeaterTree)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(view.TreeText(CRepeaterPage::kTopologyTree, second[0]), "Sensor ( 00:02 )");
     EXPECT_TRUE(view.IsEnabled(CRepeaterPage::kRefreshButton));
+}
+
+TEST_F(LivePagesTest, AFixedNeighbourListIsAnsweredAsItIs)
+{
+    Set("ngbrh.fixed", "00:0B:24:00:00:01 0x001F00 Fixed-One\r\n");
+    CNeighborhoodsPage& page = main.m_tabCtrl.Neighborhoods();
+    ClickTab(kNeighborhoodsTab);
+    page.StartRefreshTimer();
+    platform.Advance(6000);
+    const ui::MemoryView& view = platform.ViewOf(page);
+    EXPECT_EQ(Column(view, CNeighborhoodsPage::kNeighbourList, 2), std::vector<std::string>{"Fixed-One"});
+}
+
+TEST_F(LivePagesTest, TheDemoDeviceShowsEveryPageAlive)
+{
+    simulator.WithDeviceState(0, [](sim::DeviceState& state) { sim::AddDemoLiveState(state, 0); });
+
+    ClickTab(kConnectionsTab);
+    const ui::MemoryView& connections = platform.ViewOf(main.m_tabCtrl.Connections());
+    std::vector<int> images;
+    for (int row = 0; row < connections.ListCount(CConnectionsPage::kConnectionList); ++row) {
+        images.push_back(connections.ListItemImage(CConnectionsPage::kConnectionList, row));
+    }
+    EXPECT_EQ(images, (std::vector<int>{kSignalGreen, kSignalYellow, kSignalRed}));
+    const std::string tx = connections.ListItemText(CConnectionsPage::kConnectionList, 0, 6);
+    platform.Advance(2000);
+    EXPECT_NE(connections.ListItemText(CConnectionsPage::kConnectionList, 0, 6), tx) << "the traffic grows";
+
+    ClickTab(kNeighborhoodsTab);
+    EXPECT_TRUE(platform.TimerRunning(main.m_tabCtrl.Neighborhoods(), 1)) << "the inquiry runs from the start";
+    platform.Advance(8000);
+    EXPECT_EQ(platform.ViewOf(main.m_tabCtrl.Neighborhoods()).ListCount(CNeighborhoodsPage::kNeighbourList), 2);
+
+    ClickTab(kRepeaterTab);
+    const ui::MemoryView& repeater = platform.ViewOf(main.m_tabCtrl.Repeater());
+    const std::vector<ui::TreeItem> roots = repeater.TreeChildren(CRepeaterPage::kTopologyTree, {});
+    ASSERT_EQ(roots.size(), 1u);
+    const std::vector<ui::TreeItem> repeaters = repeater.TreeChildren(CRepeaterPage::kTopologyTree, roots[0]);
+    ASSERT_FALSE(repeaters.empty());
+    EXPECT_FALSE(repeater.TreeChildren(CRepeaterPage::kTopologyTree, repeaters[0]).empty()) << "two levels";
 }
 
 // Device 1 does not list the command and refuses it.
