@@ -34,6 +34,11 @@ std::vector<std::uint8_t> TypicalDatagram()
 void BM_ParseDiscoveryReply(benchmark::State& state)
 {
     const auto datagram = TypicalDatagram();
+    const auto parsed = quarn::ParseDiscoveryReply(datagram.data(), datagram.size());
+    if (!parsed || parsed->friendlyName != "Quarn-Lab-1" || parsed->bdAddress != "06:05:04:03:02:01") {
+        state.SkipWithError("the typical datagram does not parse into its record");
+        return;
+    }
     for (auto _ : state) {
         auto record = quarn::ParseDiscoveryReply(datagram.data(), datagram.size());
         benchmark::DoNotOptimize(record);
@@ -47,6 +52,10 @@ void BM_ParseDiscoveryNoHeader(benchmark::State& state)
 {
     std::vector<std::uint8_t> datagram;
     while (datagram.size() < 500) datagram.insert(datagram.end(), {0xFA, 0x05, 0x21, 0xEE});
+    if (quarn::ParseDiscoveryReply(datagram.data(), datagram.size())) {
+        state.SkipWithError("the near-miss datagram was taken for a reply");
+        return;
+    }
     for (auto _ : state) {
         auto record = quarn::ParseDiscoveryReply(datagram.data(), datagram.size());
         benchmark::DoNotOptimize(record);

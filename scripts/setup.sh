@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, with apt, the Debian packages that building and testing need; packages that
-# are already installed are skipped, and nothing runs when all are there.
+# Installs, with apt, the Debian packages that building and testing need, and generates
+# the locales the tests read separators from; what is already there is skipped, and
+# nothing runs when all is there.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,17 @@ packages=(
   libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-liberation fonts-nanum
+  # the fuzz targets: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
+  # locale data; the locales themselves are generated below
+  locales
 )
+
+# Finnish writes times and dates with "."; German groups thousands with ".".
+locales_needed=(fi_FI de_DE)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,13 +29,16 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+for l in "${locales_needed[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qx "${l}.utf8"; then
+    echo "setup: generating the locale ${l}.UTF-8"
+    "${sudo_cmd[@]}" localedef -i "$l" -f UTF-8 "${l}.UTF-8"
+  fi
+done

@@ -218,6 +218,14 @@ void CMainDlg::OnTimeoutMessage()
     ShowFirstPage();
 }
 
+void CMainDlg::RunDiscoveryDialog()
+{
+    // Its result is not used: whatever the operator did there, no page is reloaded.
+    m_bSearchRunning = true;
+    m_searchDlg.DoModal(this);
+    m_bSearchRunning = false;
+}
+
 void CMainDlg::OnDisconnected()
 {
     MessageBox(205);

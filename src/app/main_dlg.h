@@ -39,6 +39,7 @@ public:
     void PostToMainWindow(int message) override { PostMessage(message); }
     ui::Dialog& MainWindow() override { return *this; }
     void SetTitleProgress(std::string progress) override;
+    void RunDiscoveryDialog() override;
     void CloseConnection() override { m_channel.CloseConnection(); }
     bool CreateConnection() override { return CreateControlSocket() != nullptr; }
     bool ConnectToDevice(std::chrono::milliseconds limit) override;

@@ -100,7 +100,7 @@ void BackUpConfiguration(CInfoPage& page, DeviceSession& session)
     }
     if (result.status == BackupResult::Status::FileFailed) {
         session.AppendLog(result.error + "\r\n");
-        page.MessageBox(kConfigFileFailedMessage);
+        page.MessageBox(kFailedMessage);
         return;
     }
     // A time-out: 182, then the main window offers discovery again.
@@ -125,7 +125,7 @@ void RestoreConfiguration(CInfoPage& page, DeviceSession& session)
     const std::optional<ProfileFile> file = LoadConfigurationFile(*path, error);
     if (!file) {
         session.AppendLog(error + "\r\n");
-        page.MessageBox(kConfigFileFailedMessage);
+        page.MessageBox(kFailedMessage);
         return;
     }
 

@@ -15,8 +15,6 @@ class CInfoPage;
 class DeviceSession;
 
 inline constexpr const char* kConfigFileFilter = "qcf Files(*.qcf)|*.qcf|All Files(*.*)|*.*|";
-// "Failed.": a configuration file that cannot be written or read.
-inline constexpr int kConfigFileFailedMessage = 122;
 
 // The save dialog of Back up ("*.qcf" proposed, "qcf" added to a name without it) and
 // the open dialog of Restore.

@@ -15,8 +15,6 @@ constexpr int kLogTimeout = 10;
 // Back up, Log and Restore need firmware 2.2 or later.
 constexpr int kFileProceduresVersion = 22;
 constexpr int kDefaultFirmware = 0x100;
-// What a log file that cannot be written is reported with.
-constexpr int kLogWriteFailed = 122;
 
 // The decimal value of the leading digits; 0 without any.
 int LeadingNumber(const std::string& text)
@@ -166,7 +164,7 @@ void CInfoPage::OnLog()
     const std::optional<std::string> directory = PrivateLogDirectory();
     const std::optional<std::string> path = directory ? WriteDeviceLog(*directory, *reply) : std::nullopt;
     if (!path) {
-        MessageBox(kLogWriteFailed);
+        MessageBox(kFailedMessage);
         return;
     }
     GetPlatform().OpenWithViewer(*path);

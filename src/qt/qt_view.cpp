@@ -63,6 +63,8 @@ constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kSmallIcon = 16;
 // The application icon of an icon control.
 constexpr int kLargeIcon = 32;
+// The size of the desktop's fixed-pitch font where a list asks for the stock one.
+constexpr double kStockFixedPointSize = 9;
 
 // Controls a person enters data into; they take their accessible name from the label
 // before them.
@@ -263,6 +265,7 @@ QtView::QtView(const ui::DialogTemplate& dialogTemplate, Language language, QWid
       font_(DialogFont(dialogTemplate, language)),
       units_(ComputeBaseUnits(font_)),
       relay_(std::make_unique<EventRelay>(*this)),
+      controls_("QtView", template_.id),
       caption_(template_.caption.In(language))
 {
     Build();
@@ -310,18 +313,14 @@ void QtView::Build()
         if (afterDispatch_) afterDispatch_();
     });
 
-    controls_.reserve(template_.controls.size());
+    controls_.Reserve(template_.controls.size());
     for (const ControlTemplate& source : template_.controls) {
         Control control;
-        control.source = &source;
+        control.FromTemplate(source);
         control.text = source.text.In(language_);
-        control.enabled = (source.style & ui::kDisabled) == 0;
-        control.visible = (source.style & ui::kHidden) == 0;
-        control.readOnly = (source.style & ui::kReadOnly) != 0;
-        control.limit = source.maxLength;
-        controls_.push_back(std::move(control));
+        controls_.Add(std::move(control));
     }
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
+    for (std::size_t i = 0; i < controls_.Size(); ++i) {
         Control& control = controls_[i];
         BuildControl(control);
         const int id = control.source->id;
@@ -331,7 +330,6 @@ void QtView::Build()
         if (!control.enabled) control.widget->setEnabled(false);
         if (!control.visible) control.widget->hide();
         byWidget_[control.widget] = i;
-        if (id != -1 && !byId_.count(id)) byId_[id] = i;
     }
     LinkControls();
     InstallFilters(root_);
@@ -340,7 +338,7 @@ void QtView::Build()
 void QtView::BuildControl(Control& control)
 {
     QRect geometry = ToPixels(control.source->rect);
-    const std::size_t index = static_cast<std::size_t>(&control - controls_.data());
+    const std::size_t index = controls_.IndexOf(control);
     switch (control.source->kind) {
     case ControlKind::Static: BuildLabel(control, index, geometry); break;
     case ControlKind::Icon: BuildIcon(control, index, geometry); break;
@@ -650,10 +648,10 @@ void QtView::LinkControls()
     const bool ids = ControlIdsWanted();
     // Radio groups: a group runs from a control marked kGroupStart to the next one.
     std::map<int, QButtonGroup*> groups;
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
+    for (std::size_t i = 0; i < controls_.Size(); ++i) {
         Control& control = controls_[i];
         if (control.source->kind != ControlKind::Radio) continue;
-        const int group = RadioGroupOf(i);
+        const int group = static_cast<int>(ui::RadioGroupStart(template_, i));
         QButtonGroup*& buttons = groups[group];
         if (!buttons) {
             buttons = new QButtonGroup(root_);
@@ -664,14 +662,14 @@ void QtView::LinkControls()
         control.radioGroupIndex = group;
     }
 
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
+    for (std::size_t i = 0; i < controls_.Size(); ++i) {
         Control& control = controls_[i];
         const ControlKind kind = control.source->kind;
         if (kind == ControlKind::Static) {
             // A label's mnemonic moves the focus to the next control that takes it.
             const QString text = DisplayText(control.text);
             QWidget* buddy = nullptr;
-            for (std::size_t next = i + 1; next < controls_.size() && !buddy; ++next) {
+            for (std::size_t next = i + 1; next < controls_.Size() && !buddy; ++next) {
                 if (TakesFocus(controls_[next].source->kind)) buddy = controls_[next].focusWidget;
             }
             control.label->setBuddy(HasMnemonic(text) ? buddy : nullptr);
@@ -693,10 +691,7 @@ void QtView::LinkControls()
                 }
             }
         }
-        if (kind == ControlKind::Spin && (control.source->style & ui::kAutoBuddy) && i > 0 && controls_[i - 1].source->id != -1) {
-            control.buddy = controls_[i - 1].source->id;
-            PlaceSpin(control);
-        }
+        if (kind == ControlKind::Spin && (control.buddy = ui::AutoBuddyId(template_, i)) != 0) PlaceSpin(control);
         if (kind == ControlKind::GroupBox) control.widget->lower();
         if (ids) {
             control.widget->setAccessibleDescription(QString::number(control.source->id));
@@ -726,23 +721,12 @@ void QtView::InstallFilters(QWidget* widget)
     for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(relay_.get());
 }
 
-int QtView::RadioGroupOf(std::size_t index) const
-{
-    std::size_t start = index;
-    while (start > 0 && (controls_[start].source->style & ui::kGroupStart) == 0) --start;
-    return static_cast<int>(start);
-}
-
 // =======================================================================================
 // Qt side
 
 QWidget* QtView::Widget() const { return root_; }
 
-QWidget* QtView::ControlWidget(int id) const
-{
-    const auto found = byId_.find(id);
-    return found == byId_.end() ? nullptr : controls_[found->second].widget;
-}
+QWidget* QtView::ControlWidget(int id) const { return controls_.Has(id) ? controls_.At(id).widget : nullptr; }
 
 std::vector<std::pair<const ControlTemplate*, QWidget*>> QtView::Controls() const
 {
@@ -779,36 +763,7 @@ void QtView::FocusFirstControl()
 // =======================================================================================
 // Lookup
 
-QtView::Control& QtView::At(int id) { return const_cast<Control&>(static_cast<const QtView&>(*this).At(id)); }
-
-const QtView::Control& QtView::At(int id) const
-{
-    const auto found = byId_.find(id);
-    if (found == byId_.end()) {
-        throw std::logic_error("QtView: template " + std::to_string(template_.id) + " has no control " + std::to_string(id));
-    }
-    return controls_[found->second];
-}
-
-void QtView::WrongKind(int id, const char* operation) const
-{
-    throw std::logic_error("QtView: " + std::string(operation) + " on control " + std::to_string(id) + " of template " +
-                           std::to_string(template_.id) + ", which is a " + KindName(At(id).source->kind));
-}
-
-QtView::Control& QtView::OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation)
-{
-    return const_cast<Control&>(static_cast<const QtView&>(*this).OfKinds(id, kinds, operation));
-}
-
-const QtView::Control& QtView::OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation) const
-{
-    const Control& control = At(id);
-    if (std::find(kinds.begin(), kinds.end(), control.source->kind) == kinds.end()) WrongKind(id, operation);
-    return control;
-}
-
-bool QtView::HasControl(int id) const { return byId_.count(id) != 0; }
+bool QtView::HasControl(int id) const { return controls_.Has(id); }
 
 // =======================================================================================
 // Notifications, keys and focus
@@ -1312,9 +1267,7 @@ void QtView::ListInsertColumn(int id, int column, std::string_view title, int wi
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListInsertColumn");
     Suppress quiet(*this);
-    const int count = static_cast<int>(control.columns.size());
-    if (column < 0 || column > count) column = count;
-    control.columns.insert(control.columns.begin() + column, ListColumn{std::string(title), widthPixels, align});
+    column = control.InsertColumn(column, title, widthPixels, align);
     QTableWidget* table = control.table;
     table->insertColumn(column);
     auto* header = new QTableWidgetItem(FromBytes(title));
@@ -1357,9 +1310,11 @@ void QtView::ListSetFullRowSelect(int id, bool fullRow, bool gridLines)
 void QtView::ListSetFont(int id, std::string_view faceName, double pointSize)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListSetFont");
-    QFont font =
-        faceName == "SYSTEM_FIXED_FONT" ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(FromBytes(faceName));
-    if (pointSize > 0) font.setPointSizeF(pointSize);
+    // The stock fixed-pitch font comes in one size only, whatever size is asked for.
+    const bool stock = faceName == "SYSTEM_FIXED_FONT";
+    QFont font = stock ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(FromBytes(faceName));
+    if (stock) font.setPointSizeF(kStockFixedPointSize);
+    else if (pointSize > 0) font.setPointSizeF(pointSize);
     control.table->setFont(font);
 }
 
@@ -1385,9 +1340,8 @@ bool QtView::ListDeleteAll(int id)
 bool QtView::ListDeleteItem(int id, int row)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListDeleteItem");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return false;
+    if (!control.EraseRow(row)) return false;
     Suppress quiet(*this);
-    control.rows.erase(control.rows.begin() + row);
     control.table->removeRow(row);
     control.table->clearSelection();
     return true;
@@ -1397,13 +1351,7 @@ int QtView::ListInsertItem(int id, int row, std::string_view text, int image)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListInsertItem");
     Suppress quiet(*this);
-    const int count = static_cast<int>(control.rows.size());
-    if (row < 0 || row > count) row = count;
-    ListRow item;
-    item.cells.assign(std::max<std::size_t>(control.columns.size(), 1), std::string());
-    item.cells[0] = text;
-    item.image = image;
-    control.rows.insert(control.rows.begin() + row, std::move(item));
+    row = control.InsertRow(row, text, image);
     control.table->insertRow(row);
     RefreshListRow(control, row);
     return row;
@@ -1411,7 +1359,7 @@ int QtView::ListInsertItem(int id, int row, std::string_view text, int image)
 
 void QtView::RefreshListRow(Control& control, int row)
 {
-    const ListRow& data = control.rows[static_cast<std::size_t>(row)];
+    const ui::ListRow& data = control.rows[static_cast<std::size_t>(row)];
     QTableWidget* table = control.table;
     for (int column = 0; column < table->columnCount(); ++column) {
         QTableWidgetItem* item = table->item(row, column);
@@ -1435,39 +1383,25 @@ void QtView::RefreshListRow(Control& control, int row)
 void QtView::ListSetItemText(int id, int row, int column, std::string_view text)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListSetItemText");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return;
-    if (column < 0 || (column > 0 && column >= static_cast<int>(control.columns.size()))) return;
+    if (!control.SetCell(row, column, text)) return;
     Suppress quiet(*this);
-    std::vector<std::string>& cells = control.rows[static_cast<std::size_t>(row)].cells;
-    if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<std::size_t>(column) + 1);
-    cells[static_cast<std::size_t>(column)] = text;
     RefreshListRow(control, row);
 }
 
 void QtView::ListSetItemImage(int id, int row, int image)
 {
     Control& control = OfKinds(id, {ControlKind::ListView}, "ListSetItemImage");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return;
+    if (!control.SetRowImage(row, image)) return;
     Suppress quiet(*this);
-    control.rows[static_cast<std::size_t>(row)].image = image;
     RefreshListRow(control, row);
 }
 
 std::string QtView::ListItemText(int id, int row, int column) const
 {
-    const Control& control = OfKinds(id, {ControlKind::ListView}, "ListItemText");
-    if (row < 0 || row >= static_cast<int>(control.rows.size()) || column < 0) return {};
-    const std::vector<std::string>& cells = control.rows[static_cast<std::size_t>(row)].cells;
-    if (column >= static_cast<int>(cells.size())) return {};
-    return cells[static_cast<std::size_t>(column)];
+    return OfKinds(id, {ControlKind::ListView}, "ListItemText").Cell(row, column);
 }
 
-int QtView::ListItemImage(int id, int row) const
-{
-    const Control& control = OfKinds(id, {ControlKind::ListView}, "ListItemImage");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return -1;
-    return control.rows[static_cast<std::size_t>(row)].image;
-}
+int QtView::ListItemImage(int id, int row) const { return OfKinds(id, {ControlKind::ListView}, "ListItemImage").RowImage(row); }
 
 int QtView::ListCount(int id) const { return static_cast<int>(OfKinds(id, {ControlKind::ListView}, "ListCount").rows.size()); }
 
@@ -1655,19 +1589,13 @@ void QtView::TabSetCurSel(int id, int index)
 void QtView::SpinSetRange(int id, int lowest, int highest)
 {
     Control& control = OfKinds(id, {ControlKind::Spin}, "SpinSetRange");
-    control.lowest = lowest;
-    control.highest = highest;
-}
-
-int QtView::ClampToRange(const Control& spin, int position) const
-{
-    return std::clamp(position, std::min(spin.lowest, spin.highest), std::max(spin.lowest, spin.highest));
+    control.SetRange(lowest, highest);
 }
 
 void QtView::SpinSetPos(int id, int position)
 {
     Control& control = OfKinds(id, {ControlKind::Spin}, "SpinSetPos");
-    control.position = ClampToRange(control, position);
+    control.position = control.ClampToRange(position);
     WriteBuddy(control);
 }
 
@@ -1711,7 +1639,7 @@ void QtView::SpinStep(Control& spin, int direction)
     if (!spin.enabled) return;
     // The up arrow moves towards the second end of the range.
     const int delta = spin.highest >= spin.lowest ? direction : -direction;
-    const int position = ClampToRange(spin, SpinPos(spin.source->id) + delta);
+    const int position = spin.ClampToRange(SpinPos(spin.source->id) + delta);
     const bool moved = position != spin.position;
     spin.position = position;
     WriteBuddy(spin);

@@ -22,6 +22,7 @@
 
 #include "qt/dialog_units.h"
 #include "res/string_table.h"
+#include "ui/control_state.h"
 #include "ui/view.h"
 
 #include <QFont>
@@ -195,17 +196,8 @@ public:
     bool AnimationPlaying(int id) const override;
 
 private:
-    struct ListColumn {
-        std::string title;
-        int width = 0;
-        ui::Align align = ui::Align::Left;
-    };
-    struct ListRow {
-        std::vector<std::string> cells;
-        int image = -1;
-    };
-    struct Control {
-        const ui::ControlTemplate* source = nullptr;
+    // The widgets and what a person changes, beside what only the program does.
+    struct Control : ui::ControlState {
         QWidget* widget = nullptr;       // the outer widget (its geometry is the control's)
         QWidget* focusWidget = nullptr;  // the part that takes the keyboard focus
         QLabel* label = nullptr;
@@ -224,10 +216,6 @@ private:
         QButtonGroup* radioGroup = nullptr;
         int radioGroupIndex = -1;
 
-        bool enabled = true;
-        bool visible = true;
-        bool readOnly = false;
-        int limit = 0;
         // The bytes last given (template or SetText) and what the widget showed right
         // after; while it still shows that, the bytes are the text.
         std::string text;
@@ -235,9 +223,6 @@ private:
         bool userChanged = false;  // multi-line edit: a person changed the text since
         QString plainShown;        // multi-line edit: the text on screen
         // list view
-        std::vector<ListColumn> columns;
-        std::vector<ListRow> rows;
-        std::vector<std::string> imageNames;
         std::vector<QIcon> images;
         bool fullRowSelect = false;
         bool suppressNextClick = false;
@@ -248,7 +233,6 @@ private:
         // tab control
         bool tabNoSelection = false;
         // spin (a number typed into the buddy becomes the position when it is read)
-        int lowest = 0, highest = 100, buddy = 0;
         mutable int position = 0;
     };
 
@@ -278,11 +262,16 @@ private:
     void PlaceSpin(Control& spin);
     void InstallFilters(QWidget* widget);
 
-    Control& At(int id);
-    const Control& At(int id) const;
-    Control& OfKinds(int id, std::initializer_list<ui::ControlKind> kinds, const char* operation);
-    const Control& OfKinds(int id, std::initializer_list<ui::ControlKind> kinds, const char* operation) const;
-    [[noreturn]] void WrongKind(int id, const char* operation) const;
+    Control& At(int id) { return controls_.At(id); }
+    const Control& At(int id) const { return controls_.At(id); }
+    Control& OfKinds(int id, std::initializer_list<ui::ControlKind> kinds, const char* operation)
+    {
+        return controls_.Of(id, kinds, operation);
+    }
+    const Control& OfKinds(int id, std::initializer_list<ui::ControlKind> kinds, const char* operation) const
+    {
+        return controls_.Of(id, kinds, operation);
+    }
 
     // Notifications and the listener
     void Raise(int id, ui::Notification code, int item = -1, int x = 0, int y = 0);
@@ -305,8 +294,6 @@ private:
     void RefreshTreeImages(Control& control);
     void SpinStep(Control& spin, int direction);
     void WriteBuddy(Control& spin);
-    int ClampToRange(const Control& spin, int position) const;
-    int RadioGroupOf(std::size_t index) const;
 
     QWidget* parent_;
     ui::DialogTemplate template_;
@@ -316,8 +303,7 @@ private:
     BaseUnits units_;
     QPointer<DialogWidget> root_;
     std::unique_ptr<EventRelay> relay_;
-    std::vector<Control> controls_;              // template order, every control
-    std::unordered_map<int, std::size_t> byId_;  // the first control of each id but -1
+    ui::ControlTable<Control> controls_;  // template order, every control
     std::unordered_map<const QWidget*, std::size_t> byWidget_;
     std::string caption_;
     bool windowVisible_ = false;

@@ -48,5 +48,6 @@ using K = ControlKind;
 // The templates of each subsystem.
 std::vector<DialogTemplate> ShellTemplates();
 std::vector<DialogTemplate> PageTemplates();
+std::vector<DialogTemplate> ModeTemplates();
 
 }  // namespace quarn::ui::templates

@@ -12,7 +12,7 @@ const std::vector<DialogTemplate>& AllTemplates()
 {
     static const std::vector<DialogTemplate> templates = [] {
         std::vector<DialogTemplate> all;
-        for (auto table : {&templates::ShellTemplates, &templates::PageTemplates}) {
+        for (auto table : {&templates::ShellTemplates, &templates::PageTemplates, &templates::ModeTemplates}) {
             std::vector<DialogTemplate> part = table();
             all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
         }

@@ -45,6 +45,8 @@ public:
     virtual void PostToMainWindow(int message) = 0;
     // The main window, as the owner of the windows a page opens.
     virtual ui::Dialog& MainWindow() = 0;
+    // Runs the discovery dialog again, as the operator may from the first page.
+    virtual void RunDiscoveryDialog() = 0;
     // Shows the progress of a long sequence in the window title; "" removes it.
     virtual void SetTitleProgress(std::string progress) = 0;
 

@@ -239,13 +239,14 @@ Reply DelServ(CommandContext& c)
     return "+OK\r\n";
 }
 
-// "Rept 5000", or "Rept 5000 ms" as the query reports it.
+// "Rept 5000", or "Rept 5000 ms" as the query reports it. The interval is kept as a
+// number: "03000" is answered "every 3000 ms".
 Reply Rept(CommandContext& c)
 {
     const auto words = Words(c.args);
     if (!words.empty()) {
         if (words.size() > 2 || !Digits(words[0], 1, 6) || (words.size() == 2 && words[1] != "ms")) return kInvalid;
-        Set(c, "cfg.rept", words[0]);
+        Set(c, "cfg.rept", std::to_string(std::stoul(words[0])));
     }
     return "+OK REPEAT every " + Get(c, "cfg.rept", "5000") + " ms\r\n";
 }

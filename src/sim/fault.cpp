@@ -64,4 +64,12 @@ Fault Fault::Oversized(std::size_t size, std::string ending)
     return f;
 }
 
+Fault Fault::Answer(std::string bytes)
+{
+    Fault f;
+    f.kind = Kind::kAnswer;
+    f.answer = std::move(bytes);
+    return f;
+}
+
 }  // namespace quarn::sim

@@ -25,6 +25,7 @@ struct Fault {
         kClose,      // the connection is closed (or reset) instead of replying, after `closeAfterBytes`
         kGarbage,    // the reply is replaced by binary garbage of `garbageSize` bytes
         kOversized,  // the reply is replaced by `oversizedSize` bytes ending in `oversizedEnding`
+        kAnswer,     // the reply is replaced by `answer`, byte for byte
     };
 
     Kind kind = Kind::kReply;
@@ -36,6 +37,7 @@ struct Fault {
     std::size_t garbageSize = 64;
     std::size_t oversizedSize = 60000;
     std::string oversizedEnding = "+OK\r\n";
+    std::string answer;
     std::size_t closeAfterBytes = 0;  // kClose: this many bytes of the reply go out first
     bool reset = false;               // kClose: the connection is reset (RST), not closed
     int count = -1;                   // applies to the next `count` matching lines; negative = always
@@ -48,6 +50,8 @@ struct Fault {
     static Fault Stale(std::string bytes, Ms after);
     static Fault Garbage(std::size_t size = 64);
     static Fault Oversized(std::size_t size = 60000, std::string ending = "+OK\r\n");
+    // Answers with bytes instead of the reply (a refusal, a cut list, an unexpected text).
+    static Fault Answer(std::string bytes);
 
     Fault& Times(int n)
     {

@@ -35,6 +35,7 @@ std::string ReplyText(const Reply& reply, const Fault& fault)
     switch (fault.kind) {
     case Fault::Kind::kGarbage: return GarbageBytes(fault.garbageSize);
     case Fault::Kind::kOversized: return OversizedText(fault.oversizedSize, fault.oversizedEnding);
+    case Fault::Kind::kAnswer: return fault.answer;
     default: return reply.text;
     }
 }

@@ -18,20 +18,17 @@ namespace {
 }  // namespace
 
 MemoryView::MemoryView(const DialogTemplate& dialogTemplate, Language language)
-    : template_(dialogTemplate), language_(language), caption_(template_.caption.In(language))
+    : template_(dialogTemplate),
+      language_(language),
+      caption_(template_.caption.In(language)),
+      controls_("MemoryView", template_.id)
 {
-    const ControlTemplate* previous = nullptr;
-    for (const ControlTemplate& source : template_.controls) {
-        const ControlTemplate* before = previous;
-        previous = &source;
-        if (source.id == -1 || controls_.count(source.id)) continue;  // the first of an id is the one found
+    for (std::size_t index = 0; index < template_.controls.size(); ++index) {
+        const ControlTemplate& source = template_.controls[index];
+        if (source.id == -1 || controls_.Has(source.id)) continue;  // the first of an id is the one found
         Control control;
-        control.source = &source;
+        control.FromTemplate(source);
         control.text = source.text.In(language_);
-        control.enabled = (source.style & kDisabled) == 0;
-        control.visible = (source.style & kHidden) == 0;
-        control.readOnly = (source.style & kReadOnly) != 0;
-        control.limit = source.maxLength;
         if (source.kind == ControlKind::Combo) {
             for (const std::string_view item : TemplateComboItems(control.text)) {
                 if ((source.style & kSorted) != 0) {
@@ -46,12 +43,11 @@ MemoryView::MemoryView(const DialogTemplate& dialogTemplate, Language language)
         }
         if (source.kind == ControlKind::IpAddress) control.text.clear();
         if (source.kind == ControlKind::TreeView) control.nodes[0] = TreeNode{};
-        if (source.kind == ControlKind::Spin && (source.style & kAutoBuddy) != 0 && before && before->id != -1) {
-            control.buddy = before->id;
-        }
-        controls_.emplace(source.id, std::move(control));
+        control.buddy = AutoBuddyId(template_, index);
+        controls_.Add(std::move(control));
     }
-    for (const auto& [id, control] : controls_) {
+    for (const Control& control : controls_) {
+        const int id = control.source->id;
         if (control.source->kind == ControlKind::MaskedEdit) masked_.emplace(id, std::make_unique<MaskedField>(*this, id));
     }
 }
@@ -97,43 +93,7 @@ int MemoryView::MaskedEditFirstOpenPosition(int id, int from) const
 // ---------------------------------------------------------------------------------------
 // Lookup
 
-MemoryView::Control& MemoryView::At(int id) { return const_cast<Control&>(static_cast<const MemoryView&>(*this).At(id)); }
-
-const MemoryView::Control& MemoryView::At(int id) const
-{
-    const auto found = controls_.find(id);
-    if (found == controls_.end()) {
-        throw std::logic_error("MemoryView: template " + std::to_string(template_.id) + " has no control " + std::to_string(id));
-    }
-    return found->second;
-}
-
-void MemoryView::WrongKind(int id, const char* operation) const
-{
-    throw std::logic_error("MemoryView: " + std::string(operation) + " on control " + std::to_string(id) + " of template " +
-                           std::to_string(template_.id) + ", which is a " + KindName(At(id).source->kind));
-}
-
-MemoryView::Control& MemoryView::Of(int id, ControlKind kind, const char* operation) { return OfKinds(id, {kind}, operation); }
-
-const MemoryView::Control& MemoryView::Of(int id, ControlKind kind, const char* operation) const
-{
-    return OfKinds(id, {kind}, operation);
-}
-
-MemoryView::Control& MemoryView::OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation)
-{
-    return const_cast<Control&>(static_cast<const MemoryView&>(*this).OfKinds(id, kinds, operation));
-}
-
-const MemoryView::Control& MemoryView::OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation) const
-{
-    const Control& control = At(id);
-    if (std::find(kinds.begin(), kinds.end(), control.source->kind) == kinds.end()) WrongKind(id, operation);
-    return control;
-}
-
-bool MemoryView::HasControl(int id) const { return controls_.count(id) != 0; }
+bool MemoryView::HasControl(int id) const { return controls_.Has(id); }
 
 // ---------------------------------------------------------------------------------------
 // Any control
@@ -292,10 +252,7 @@ void MemoryView::SetComboSel(Control& control, int index)
 
 void MemoryView::ListInsertColumn(int id, int column, std::string_view title, int widthPixels, Align align)
 {
-    Control& control = Of(id, ControlKind::ListView, "ListInsertColumn");
-    const int count = static_cast<int>(control.columns.size());
-    if (column < 0 || column > count) column = count;
-    control.columns.insert(control.columns.begin() + column, ListColumn{std::string(title), widthPixels, align});
+    Of(id, ControlKind::ListView, "ListInsertColumn").InsertColumn(column, title, widthPixels, align);
 }
 
 int MemoryView::ListColumnCount(int id) const
@@ -349,82 +306,55 @@ bool MemoryView::ListGridLines(int id) const { return Of(id, ControlKind::ListVi
 
 void MemoryView::ListSetImages(int id, std::vector<std::string> imageNames)
 {
-    Of(id, ControlKind::ListView, "ListSetImages").images = std::move(imageNames);
+    Of(id, ControlKind::ListView, "ListSetImages").imageNames = std::move(imageNames);
 }
 
-std::vector<std::string> MemoryView::ListImages(int id) const { return Of(id, ControlKind::ListView, "ListImages").images; }
+std::vector<std::string> MemoryView::ListImages(int id) const { return Of(id, ControlKind::ListView, "ListImages").imageNames; }
 
 bool MemoryView::ListDeleteAll(int id)
 {
-    Of(id, ControlKind::ListView, "ListDeleteAll").rows.clear();
+    Control& control = Of(id, ControlKind::ListView, "ListDeleteAll");
+    control.rows.clear();
+    control.selectedRow = -1;
     return true;
 }
 
 bool MemoryView::ListDeleteItem(int id, int row)
 {
     Control& control = Of(id, ControlKind::ListView, "ListDeleteItem");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return false;
-    control.rows.erase(control.rows.begin() + row);
-    for (ListRow& rest : control.rows) rest.selected = false;
+    if (!control.EraseRow(row)) return false;
+    control.selectedRow = -1;
     return true;
 }
 
 int MemoryView::ListInsertItem(int id, int row, std::string_view text, int image)
 {
     Control& control = Of(id, ControlKind::ListView, "ListInsertItem");
-    const int count = static_cast<int>(control.rows.size());
-    if (row < 0 || row > count) row = count;
-    ListRow item;
-    item.cells.assign(std::max<std::size_t>(control.columns.size(), 1), std::string());
-    item.cells[0] = text;
-    item.image = image;
-    control.rows.insert(control.rows.begin() + row, std::move(item));
+    row = control.InsertRow(row, text, image);
+    if (control.selectedRow >= row) ++control.selectedRow;  // the selection stays on its row
     return row;
 }
 
 void MemoryView::ListSetItemText(int id, int row, int column, std::string_view text)
 {
-    Control& control = Of(id, ControlKind::ListView, "ListSetItemText");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return;
-    if (column < 0 || (column > 0 && column >= static_cast<int>(control.columns.size()))) return;
-    std::vector<std::string>& cells = control.rows[static_cast<std::size_t>(row)].cells;
-    if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<std::size_t>(column) + 1);
-    cells[static_cast<std::size_t>(column)] = text;
+    Of(id, ControlKind::ListView, "ListSetItemText").SetCell(row, column, text);
 }
 
 void MemoryView::ListSetItemImage(int id, int row, int image)
 {
-    Control& control = Of(id, ControlKind::ListView, "ListSetItemImage");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return;
-    control.rows[static_cast<std::size_t>(row)].image = image;
+    Of(id, ControlKind::ListView, "ListSetItemImage").SetRowImage(row, image);
 }
 
 std::string MemoryView::ListItemText(int id, int row, int column) const
 {
-    const Control& control = Of(id, ControlKind::ListView, "ListItemText");
-    if (row < 0 || row >= static_cast<int>(control.rows.size()) || column < 0) return {};
-    const std::vector<std::string>& cells = control.rows[static_cast<std::size_t>(row)].cells;
-    if (column >= static_cast<int>(cells.size())) return {};
-    return cells[static_cast<std::size_t>(column)];
+    return Of(id, ControlKind::ListView, "ListItemText").Cell(row, column);
 }
 
-int MemoryView::ListItemImage(int id, int row) const
-{
-    const Control& control = Of(id, ControlKind::ListView, "ListItemImage");
-    if (row < 0 || row >= static_cast<int>(control.rows.size())) return -1;
-    return control.rows[static_cast<std::size_t>(row)].image;
-}
+int MemoryView::ListItemImage(int id, int row) const { return Of(id, ControlKind::ListView, "ListItemImage").RowImage(row); }
 
-int MemoryView::ListCount(int id) const { return static_cast<int>(Of(id, ControlKind::ListView, "ListCount").rows.size()); }
+int MemoryView::ListCount(int id) const { return Of(id, ControlKind::ListView, "ListCount").RowCount(); }
 
-int MemoryView::ListSelected(int id) const
-{
-    const Control& control = Of(id, ControlKind::ListView, "ListSelected");
-    for (std::size_t row = 0; row < control.rows.size(); ++row) {
-        if (control.rows[row].selected) return static_cast<int>(row);
-    }
-    return -1;
-}
+int MemoryView::ListSelected(int id) const { return Of(id, ControlKind::ListView, "ListSelected").selectedRow; }
 
 void MemoryView::ListSelect(int id, int row)
 {
@@ -435,10 +365,9 @@ void MemoryView::ListSelect(int id, int row)
 void MemoryView::SelectRow(int id, int row, bool notify)
 {
     Control& control = At(id);
-    const int count = static_cast<int>(control.rows.size());
-    if (row < -1 || row >= count) return;
-    const bool wasSelected = row >= 0 && control.rows[static_cast<std::size_t>(row)].selected;
-    for (int i = 0; i < count; ++i) control.rows[static_cast<std::size_t>(i)].selected = i == row;
+    if (row < -1 || row >= control.RowCount()) return;
+    const bool wasSelected = row >= 0 && control.selectedRow == row;
+    control.selectedRow = row;
     if (notify && row >= 0 && !wasSelected) Notify(id, Notification::ListItemChanged, row);
 }
 
@@ -474,10 +403,10 @@ void MemoryView::TreeExpand(int id, TreeItem item)
 
 void MemoryView::TreeSetImages(int id, std::vector<std::string> imageNames)
 {
-    Of(id, ControlKind::TreeView, "TreeSetImages").images = std::move(imageNames);
+    Of(id, ControlKind::TreeView, "TreeSetImages").imageNames = std::move(imageNames);
 }
 
-std::vector<std::string> MemoryView::TreeImages(int id) const { return Of(id, ControlKind::TreeView, "TreeImages").images; }
+std::vector<std::string> MemoryView::TreeImages(int id) const { return Of(id, ControlKind::TreeView, "TreeImages").imageNames; }
 
 std::vector<TreeItem> MemoryView::TreeChildren(int id, TreeItem parent) const
 {
@@ -549,8 +478,7 @@ void MemoryView::TabSetCurSel(int id, int index)
 void MemoryView::SpinSetRange(int id, int lowest, int highest)
 {
     Control& control = Of(id, ControlKind::Spin, "SpinSetRange");
-    control.lowest = lowest;
-    control.highest = highest;
+    control.SetRange(lowest, highest);
 }
 
 std::pair<int, int> MemoryView::SpinRange(int id) const
@@ -559,15 +487,10 @@ std::pair<int, int> MemoryView::SpinRange(int id) const
     return {control.lowest, control.highest};
 }
 
-int MemoryView::ClampToRange(const Control& spin, int position) const
-{
-    return std::clamp(position, std::min(spin.lowest, spin.highest), std::max(spin.lowest, spin.highest));
-}
-
 void MemoryView::SpinSetPos(int id, int position)
 {
     Control& control = Of(id, ControlKind::Spin, "SpinSetPos");
-    control.position = ClampToRange(control, position);
+    control.position = control.ClampToRange(position);
     WriteBuddy(control);
 }
 

@@ -43,6 +43,7 @@
 #include "controls/masked_edit_host.h"
 #include "res/string_table.h"
 #include "ui/template.h"
+#include "ui/control_state.h"
 #include "ui/view.h"
 
 #include <array>
@@ -225,16 +226,6 @@ public:
     bool PressClose();
 
 private:
-    struct ListRow {
-        std::vector<std::string> cells;  // cell 0 is the item text
-        int image = -1;
-        bool selected = false;
-    };
-    struct ListColumn {
-        std::string title;
-        int width = 0;
-        Align align = Align::Left;
-    };
     struct TreeNode {
         int parent = 0;
         std::string text;
@@ -243,22 +234,16 @@ private:
         std::vector<int> children;
     };
     class MaskedField;
-    struct Control {
-        const ControlTemplate* source = nullptr;
+    // What a person changes, beside what only the program does (ControlState).
+    struct Control : ControlState {
         std::string text;
-        bool enabled = true;
-        bool visible = true;
         int check = 0;
-        bool readOnly = false;
-        int limit = 0;
         int selectionStart = 0, selectionEnd = 0;
         // combo
         std::vector<std::string> items;
         int curSel = -1;
         // list view
-        std::vector<ListColumn> columns;
-        std::vector<ListRow> rows;
-        std::vector<std::string> images;
+        int selectedRow = -1;
         bool fullRowSelect = false, gridLines = false;
         std::string fontFace;
         double fontPointSize = 0;
@@ -270,7 +255,6 @@ private:
         std::vector<std::string> tabs;
         int tabSel = -1;
         // spin
-        int lowest = 0, highest = 100, buddy = 0;
         mutable int position = 0;  // reading the position takes a number typed into the buddy
         // IP address
         std::array<std::optional<std::uint8_t>, 4> fields;
@@ -278,13 +262,18 @@ private:
         bool playing = false;
     };
 
-    Control& At(int id);
-    const Control& At(int id) const;
-    Control& Of(int id, ControlKind kind, const char* operation);
-    const Control& Of(int id, ControlKind kind, const char* operation) const;
-    Control& OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation);
-    const Control& OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation) const;
-    [[noreturn]] void WrongKind(int id, const char* operation) const;
+    Control& At(int id) { return controls_.At(id); }
+    const Control& At(int id) const { return controls_.At(id); }
+    Control& Of(int id, ControlKind kind, const char* operation) { return controls_.Of(id, {kind}, operation); }
+    const Control& Of(int id, ControlKind kind, const char* operation) const { return controls_.Of(id, {kind}, operation); }
+    Control& OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation)
+    {
+        return controls_.Of(id, kinds, operation);
+    }
+    const Control& OfKinds(int id, std::initializer_list<ControlKind> kinds, const char* operation) const
+    {
+        return controls_.Of(id, kinds, operation);
+    }
 
     bool CanAct(int id) const;
     void Notify(int id, Notification code, int item = -1, int x = 0, int y = 0);
@@ -295,12 +284,11 @@ private:
     void SelectRow(int id, int row, bool notify);
     void SetComboSel(Control& control, int index);
     void WriteBuddy(const Control& spin);
-    int ClampToRange(const Control& spin, int position) const;
 
     DialogTemplate template_;
     Language language_;
-    std::map<int, Control> controls_;
     std::string caption_;
+    ControlTable<Control> controls_;
     bool windowVisible_ = false;
     int focused_ = 0;
     ViewListener* listener_ = nullptr;

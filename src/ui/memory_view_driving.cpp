@@ -67,23 +67,13 @@ bool MemoryView::Click(int id)
         break;
     }
     default: {
-        // The group runs from the nearest control at or before this one that starts a
-        // group up to the next one that starts a group.
-        const auto& all = template_.controls;
-        std::size_t index = 0;
-        while (all[index].id != id) ++index;
-        std::size_t start = index;
-        while (start > 0 && (all[start].style & kGroupStart) == 0) --start;
-        std::vector<int> group;
-        if (all[start].id != -1 && &all[start] == At(all[start].id).source) {
-            group = RadioGroup(template_, all[start].id);
-        } else {
-            for (std::size_t i = start; i < all.size(); ++i) {
-                if (i > start && (all[i].style & kGroupStart) != 0) break;
-                if (all[i].kind == ControlKind::Radio && all[i].id != -1) group.push_back(all[i].id);
-            }
+        // The other buttons of its group (from the nearest control at or before it that
+        // starts a group up to the next one) go out.
+        const auto index = static_cast<std::size_t>(At(id).source - template_.controls.data());
+        for (const std::size_t member : RadioGroupMembers(template_, index)) {
+            const int memberId = template_.controls[member].id;
+            if (memberId != -1) At(memberId).check = 0;
         }
-        for (int member : group) At(member).check = 0;
         At(id).check = 1;
         break;
     }
@@ -150,7 +140,7 @@ bool MemoryView::Paste(int id, std::string_view text)
 bool MemoryView::SelectListRow(int id, int row)
 {
     const Control& control = Of(id, ControlKind::ListView, "SelectListRow");
-    if (!CanAct(id) || row < 0 || row >= static_cast<int>(control.rows.size())) return false;
+    if (!CanAct(id) || row < 0 || row >= control.RowCount()) return false;
     MoveFocus(id);
     SelectRow(id, row, true);
     return true;
@@ -159,7 +149,7 @@ bool MemoryView::SelectListRow(int id, int row)
 bool MemoryView::ClickListRow(int id, int row)
 {
     const Control& control = Of(id, ControlKind::ListView, "ClickListRow");
-    if (!CanAct(id) || row < -1 || row >= static_cast<int>(control.rows.size())) return false;
+    if (!CanAct(id) || row < -1 || row >= control.RowCount()) return false;
     MoveFocus(id);
     SelectRow(id, row, true);
     Notify(id, Notification::ListClick, row);
@@ -176,7 +166,7 @@ bool MemoryView::DoubleClickListRow(int id, int row)
 bool MemoryView::RightClickList(int id, int row, int x, int y)
 {
     const Control& control = Of(id, ControlKind::ListView, "RightClickList");
-    if (!CanAct(id) || row < -1 || row >= static_cast<int>(control.rows.size())) return false;
+    if (!CanAct(id) || row < -1 || row >= control.RowCount()) return false;
     MoveFocus(id);
     Notify(id, Notification::ListRightClick, row, x, y);
     return true;
@@ -234,7 +224,7 @@ bool MemoryView::MoveSpin(int id, int delta)
 {
     Control& control = Of(id, ControlKind::Spin, "MoveSpin");
     if (!CanAct(id)) return false;
-    const int position = ClampToRange(control, SpinPos(id) + delta);
+    const int position = control.ClampToRange(SpinPos(id) + delta);
     const bool moved = position != control.position;
     control.position = position;
     WriteBuddy(control);

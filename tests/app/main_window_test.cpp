@@ -140,14 +140,19 @@ TEST_F(MainWindowTest, RowSelectionAndEditsDriveTheConnectButton)
     EXPECT_EQ(main.Result(), ui::kIdCancel);
 }
 
-// A device that hears the same broadcast as the simulator and answers it later, from
-// 127.0.0.9, so that its row is the newest.
+// A device that hears the same broadcast as the simulator and answers it from 127.0.0.9
+// only after the simulator has answered it, so that its row is the newest. The simulator
+// serves the datagrams of its broadcast socket one after the other: once it has answered
+// a request that the late device broadcast after hearing the dialog's, its answers to the
+// dialog are on their way.
 class LateDevice {
 public:
-    explicit LateDevice(std::uint16_t discoveryPort)
+    LateDevice(std::uint16_t discoveryPort, int simulatedDevices) : port_(discoveryPort), simulated_(simulatedDevices)
     {
         listen_ = Bound("127.255.255.255", discoveryPort, true);
         answer_ = Bound("127.0.0.9", 0, false);
+        const int one = 1;
+        ::setsockopt(answer_, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
         thread_ = std::thread([this] { AnswerOnce(); });
     }
     ~LateDevice()
@@ -178,7 +183,7 @@ private:
         sockaddr_in from{};
         socklen_t length = sizeof from;
         ::recvfrom(listen_, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &length);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!SimulatorHasAnswered()) return;
         auto bytes = testing::ReplyBuilder()
                          .Header()
                          .Text(7, "Late-Device")
@@ -193,6 +198,32 @@ private:
         ::sendto(answer_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
     }
 
+    // Broadcasts a request of its own and waits for every simulated device's answer.
+    bool SimulatorHasAnswered()
+    {
+        sockaddr_in broadcast{};
+        broadcast.sin_family = AF_INET;
+        broadcast.sin_port = htons(port_);
+        ::inet_pton(AF_INET, "127.255.255.255", &broadcast.sin_addr);
+        const std::uint8_t request[] = {0xFA, 0x05, 0x21, 0xEA};
+        if (::sendto(answer_, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&broadcast), sizeof broadcast) < 0) {
+            ADD_FAILURE() << "the late device's own request could not be sent";
+            return false;
+        }
+        for (int answers = 0; answers < simulated_; ++answers) {
+            pollfd watched{answer_, POLLIN, 0};
+            if (::poll(&watched, 1, 1500) != 1) {
+                ADD_FAILURE() << "the simulator answered the late device's request " << answers << " times";
+                return false;
+            }
+            std::uint8_t reply[512];
+            ::recv(answer_, reply, sizeof reply, 0);
+        }
+        return true;
+    }
+
+    std::uint16_t port_;
+    int simulated_;
     int listen_ = -1;
     int answer_ = -1;
     std::thread thread_;
@@ -200,7 +231,7 @@ private:
 
 TEST_F(MainWindowTest, SearchPutsTheNewestReplyOnTop)
 {
-    LateDevice late(simulator.DiscoveryPort());
+    LateDevice late(simulator.DiscoveryPort(), 2);
     platform.ExpectModal(CSearchDlg::kTemplate, [](ui::Dialog&, MemoryView& view) {
         view.Click(CSearchDlg::kSearchButton);
         ASSERT_EQ(view.ListCount(CSearchDlg::kDeviceList), 3);

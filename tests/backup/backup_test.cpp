@@ -84,13 +84,13 @@ TEST_F(BackupTest, WritesTheNineteenSectionsOfARichlyConfiguredDevice)
     EXPECT_EQ(Contents(path), kRichFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"lab.qcf"}) << "no temporary file is left";
 
-    std::vector<std::string> queries;
-    for (const BackupSection& section : kBackupSections) queries.emplace_back(section.query);
+    const std::vector<std::string> queries = {
+        "mode\r\n",  "port\r\n",   "prsv\r\n",    "kato\r\n",  "bind\r\n",   "serv\r\n",  "rept\r\n",
+        "psist\r\n", "vertex\r\n", "station\r\n", "rs232\r\n", "BTName\r\n", "Maxdt\r\n", "Linkto\r\n",
+        "Scan\r\n",  "Secu\r\n",   "Pair\r\n",    "Pinq\r\n",  "route\r\n",
+    };
     EXPECT_EQ(connection->sent, queries);
-    EXPECT_EQ(connection->sent.front(), "mode\r\n");
-    EXPECT_EQ(connection->sent[11], "BTName\r\n");
-    EXPECT_EQ(connection->sent.back(), "route\r\n");
-    for (const int wait : connection->waits) EXPECT_TRUE(wait == 0 || wait == kBackupQueryTimeout) << wait;
+    for (const int wait : connection->waits) EXPECT_TRUE(wait == 0 || wait == 10) << wait;
     ASSERT_EQ(progress.size(), 19u);
     EXPECT_EQ(progress[4], "5 BIND");
     EXPECT_EQ(progress[18], "19 ROUTE");

@@ -2,6 +2,7 @@
 #include "backup/temporary_file.h"
 #include "cli/quarnctl.h"
 #include "sim/simulator.h"
+#include "support/sim_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,7 @@ class BackupVerbsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < 2; ++i) {
-            sim::DeviceConfig config;
-            config.ipAddress = "127.0.0." + std::to_string(70 + i);
-            config.friendlyName = "Quarn-Lab-" + std::to_string(1 + i);
-            config.password = "s3cret";
-            simulator.AddDevice(config);
-        }
-        simulator.Start();
-        ::setenv("QUARN_PASSWORD", "s3cret", 1);
+        ::setenv("QUARN_PASSWORD", quarn::testing::kSimPassword, 1);
         path = fs::temp_directory_path() / ("quarnctl-backup-" + std::to_string(::getpid()) + ".qcf");
     }
     void TearDown() override
@@ -75,7 +68,8 @@ protected:
         return text.str();
     }
 
-    sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
+    quarn::testing::SimulatedDevices devices{2, 70};
+    sim::Simulator& simulator = devices.simulator;
     std::ostringstream out, err;
     fs::path path;
 };

@@ -2,6 +2,7 @@
 #include "cli/quarnctl.h"
 #include "support/silent_listener.h"
 #include "sim/simulator.h"
+#include "support/sim_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,7 @@ namespace {
 
 class QuarnctlTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        sim::DeviceConfig first;
-        first.ipAddress = "127.0.0.2";
-        first.friendlyName = "Quarn-Lab-1";
-        first.serialNumber = "VQ-0001";
-        first.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-        first.bdAddress = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
-        first.password = "s3cret";
-        sim::DeviceConfig second = first;
-        second.ipAddress = "127.0.0.3";
-        second.friendlyName = "Quarn-Lab-2";
-        simulator.AddDevice(first);
-        simulator.AddDevice(second);
-        simulator.Start();
-        ::setenv("QUARN_PASSWORD", "s3cret", 1);
-    }
+    void SetUp() override { ::setenv("QUARN_PASSWORD", quarn::testing::kSimPassword, 1); }
     void TearDown() override { ::unsetenv("QUARN_PASSWORD"); }
 
     int Run(std::vector<std::string> args)
@@ -47,7 +32,8 @@ protected:
         return simulator.Device(device).ipAddress + ":" + std::to_string(simulator.ControlPort(device));
     }
 
-    sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
+    quarn::testing::SimulatedDevices devices{2, 2};
+    sim::Simulator& simulator = devices.simulator;
     std::ostringstream out, err;
 };
 

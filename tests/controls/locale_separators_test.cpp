@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "controls/masked_edit.h"
@@ -91,10 +95,54 @@ TEST(ReadLocaleSeparators, CLocaleAndMissingLocale)
     EXPECT_EQ(ReadLocaleSeparators("xx_NOWHERE.UTF-8"), LocaleSeparators{});
 }
 
+// Sets an environment variable for one scope, then puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Both locales are installed by scripts/setup.sh.
 TEST(ReadLocaleSeparators, MaskedEditTakesTheUserLocaleAtConstruction)
 {
-    const COXMaskedEdit edit;
-    EXPECT_EQ(edit.GetSeparators(), ReadUserLocaleSeparators());
+    struct Case {
+        const char* locale;
+        LocaleSeparators expected;  // decimal, thousands, time, date
+    };
+    const Case cases[] = {
+        // Finnish: "%H.%M.%S" and "%d.%m.%Y"; its thousands separator U+202F has no 8-bit
+        // form, so that one keeps the default.
+        {"fi_FI.UTF-8", {',', ',', '.', '.'}},
+        {"de_DE.UTF-8", {',', '.', ':', '.'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const locale_t installed = ::newlocale(LC_ALL_MASK, c.locale, static_cast<locale_t>(0));
+        ASSERT_NE(installed, static_cast<locale_t>(0)) << c.locale << " is not installed: run scripts/setup.sh";
+        ::freelocale(installed);
+
+        const ScopedEnvironment user("LC_ALL", c.locale);
+        const COXMaskedEdit edit;
+        const LocaleSeparators read = edit.GetSeparators();
+        EXPECT_EQ(read.decimal, c.expected.decimal);
+        EXPECT_EQ(read.thousands, c.expected.thousands);
+        EXPECT_EQ(read.time, c.expected.time);
+        EXPECT_EQ(read.date, c.expected.date);
+    }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The editing behaviour of the address field, driven through an in-memory edit control.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "controls/masked_edit.h"
 #include "fake_edit_host.h"
+#include "masked_edit_suite.h"
 
 namespace quarn {
 namespace {
 
+using masked_edit_suite::HostFactory;
+using masked_edit_suite::MaskedEditSuite;
 using testing::FakeEditHost;
 
 constexpr std::string_view kAddressMask = "&&:&&:&&:&&:&&:&&";
@@ -51,46 +55,6 @@ TEST(MaskedEditTyping, FourCharactersFillTwoPairsAndTheCaretSkipsTheSeparator)
     // One EN_UPDATE and one EN_CHANGE per character.
     EXPECT_EQ(f.host.updates, 4);
     EXPECT_EQ(f.host.changes, 4);
-}
-
-TEST(MaskedEditTyping, LocaleTimeSeparatorShowsBetweenThePairs)
-{
-    LocaleSeparators dots;
-    dots.time = '.';
-    AddressField f({}, dots);
-    f.host.Type("001122334455");
-    EXPECT_EQ(f.host.text, "00.11.22.33.44.55");
-    f.host.SetTextFromOutside("66.77.88.99.AA.BB");
-    EXPECT_EQ(f.host.text, "66.77.88.99.AA.BB");
-}
-
-struct ThirteenthCase {
-    bool insertMode;
-    int caret;
-    std::string_view display;
-    int caretAfter;
-    int beeps;
-};
-
-TEST(MaskedEditTyping, ThirteenthCharacterInInsertAndOvertypeMode)
-{
-    const ThirteenthCase cases[] = {
-        {true, 3, "00:A1:12:23:34:45", 4, 0},   // inserts, the last character falls off
-        {false, 3, "00:A1:22:33:44:55", 4, 0},  // replaces the character at the caret
-        {true, 4, "00:1A:12:23:34:45", 6, 0},    {false, 16, "00:11:22:33:44:5A", 17, 0},
-        {true, 17, "00:11:22:33:44:55", 17, 1},  // at the end: no input position, a beep
-        {false, 17, "00:11:22:33:44:55", 17, 1},
-    };
-    for (const ThirteenthCase& c : cases) {
-        AddressField f("001122334455");
-        if (!c.insertMode) f.host.Press(EditKey::Insert);
-        EXPECT_EQ(f.edit.GetInsertMode(), c.insertMode);
-        f.host.PutCaret(c.caret);
-        f.host.Type("A");
-        EXPECT_EQ(f.host.text, c.display) << c.insertMode << " at " << c.caret;
-        EXPECT_EQ(f.host.caret, c.caretAfter) << c.insertMode << " at " << c.caret;
-        EXPECT_EQ(f.host.beeps, c.beeps) << c.insertMode << " at " << c.caret;
-    }
 }
 
 TEST(MaskedEditTyping, InsertKeyTogglesAndIsNotPassedOn)
@@ -582,13 +546,61 @@ TEST(MaskedEditWindow, ModelWithoutWindowLeavesNoTraceUntilAttached)
     edit.DefineMask(kAddressMask);
     edit.FillFromText("0011", 0, true);
     edit.PlaceCaret(5);
+    EXPECT_EQ(edit.GetDisplayText(), "00:11:__:__:__:__") << "the model works without a window";
     FakeEditHost host;
     host.text = "before";
-    EXPECT_EQ(host.text, "before");
     host.Bind(edit);
     EXPECT_EQ(host.text, "00:11:__:__:__:__");
     EXPECT_EQ(host.caret, 0);
 }
+
+// ---- the cases every host of the field passes, on this in-memory edit ----
+
+class BehaviourHost : public masked_edit_suite::AddressFieldHost {
+public:
+    void Build(const LocaleSeparators& separators) override
+    {
+        edit_.reset();
+        host_ = std::make_unique<FakeEditHost>();
+        edit_ = std::make_unique<COXMaskedEdit>(separators);
+        edit_->SetPlaceholderChar('_');
+        edit_->DefineMask(kAddressMask);
+        host_->focused = true;
+        host_->Bind(*edit_);
+        host_->ResetCounters();
+    }
+    void Fill(std::string_view entered, int start, int end) override
+    {
+        edit_->FillFromText(entered, 0, true);
+        host_->Select(start, end);
+        host_->ResetCounters();
+    }
+    void Type(std::string_view bytes) override { host_->Type(bytes); }
+    void Press(EditKey key, bool shift) override { host_->Press(key, shift); }
+    void Copy() override { host_->Type("\x03"); }
+    void Cut() override { host_->Type("\x18"); }
+    void Paste(std::string_view clip) override
+    {
+        host_->clipboard = std::string(clip);
+        host_->Type("\x16");
+    }
+    void SetTextFromOutside(std::string_view text) override { host_->SetTextFromOutside(text); }
+    std::string Shown() const override { return host_->text; }
+    std::pair<int, int> Selected() const override { return {host_->Selection().start, host_->Selection().end}; }
+    std::string Entered() const override { return edit_->GetEnteredText(); }
+    int FirstOpenPosition() const override { return edit_->FirstOpenPosition(0); }
+    std::string Clipboard() const override { return host_->clipboard; }
+    int Beeps() const override { return host_->beeps; }
+    int Changes() const override { return host_->changes; }
+
+private:
+    std::unique_ptr<FakeEditHost> host_;
+    std::unique_ptr<COXMaskedEdit> edit_;  // goes before the host it is attached to
+};
+
+INSTANTIATE_TEST_SUITE_P(Behaviour, MaskedEditSuite,
+                         ::testing::Values(HostFactory{"InMemoryEdit", [] { return std::make_unique<BehaviourHost>(); }, false}),
+                         masked_edit_suite::HostFactoryName);
 
 }  // namespace
 }  // namespace quarn

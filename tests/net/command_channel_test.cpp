@@ -107,14 +107,24 @@ TEST_F(CommandChannelTest, PartialReplyBeforeSilenceIsReturnedButNotEchoed)
     EXPECT_EQ(console.Text(), "Mode\r\n");
 }
 
+TEST_F(CommandChannelTest, AFailedWaitAfterPartOfTheReplyReturnsNothing)
+{
+    Answer({Bytes("+O"), Bytes("k Ser"), WaitFails(), Bytes("+OK\r\n")});
+    EXPECT_EQ(channel.SendCommand("Mode\r\n", 4), "");
+    EXPECT_EQ(console.Text(), "Mode\r\n") << "nothing is echoed";
+    EXPECT_EQ(connection->waits, (std::vector<int>{0, 4, 4, 4}));
+}
+
 TEST_F(CommandChannelTest, TenPiecesWithoutMarkerAreReturnedAfterTheTenthAndEchoed)
 {
     std::deque<Step> pieces;
     for (int i = 0; i < 11; ++i) pieces.push_back(Bytes(std::string(1, static_cast<char>('a' + i))));
     Answer(pieces);
-    EXPECT_EQ(channel.SendCommand("log\r\n", 10), "abcdefghij");
+    EXPECT_EQ(channel.SendCommand("log\r\n", 3), "abcdefghij");
     EXPECT_EQ(console.Text(), "log\r\nabcdefghij");
     EXPECT_EQ(connection->UnusedSteps(), 1u);
+    // The drain polls without waiting; each of the ten waits lasts the command's time-out.
+    EXPECT_EQ(connection->waits, (std::vector<int>{0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
 }
 
 TEST_F(CommandChannelTest, StaleBytesAreEchoedBeforeTheCommandAndKeptOutOfTheReply)

@@ -53,8 +53,6 @@ TEST(DiscoveryReply, HeaderIsFoundAfterIgnoredBytes)
 
 TEST(DiscoveryReply, TextEndsAtTheFirstZeroByteAndValuesAreRawBytes)
 {
-    auto b = TypicalReply();
-    b.Record(1, {});  // a ninth record is never read
     ReplyBuilder odd;
     odd.Header()
         .Record(7, {'A', 'b', 0, 'z', 0})
@@ -95,6 +93,32 @@ TEST(DiscoveryReply, RepeatedTypeOverwritesAndUnknownTypeCountsAsARecord)
     EXPECT_EQ(record->friendlyName, "second");
     EXPECT_EQ(record->controlPort, "23");
     EXPECT_EQ(record->macAddress, "");
+}
+
+TEST(DiscoveryReply, ANinthRecordIsNeverRead)
+{
+    auto b = TypicalReply();
+    b.Record(1, {});  // would empty the product name
+    const auto record = Parse(b.Bytes());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(*record, kTypical);
+}
+
+TEST(DiscoveryReply, LongerFixedSizeValueIsReadFromItsFirstBytes)
+{
+    ReplyBuilder b;
+    b.Header()
+        .Record(4, {127, 0, 0, 5, 9, 9, 9})
+        .Record(5, {0x1F, 0x41, 9, 9, 9, 9, 9})
+        .Record(6, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x6F})
+        .Record(8, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07});
+    for (int i = 0; i < 4; ++i) b.Text(1, "x");
+    const auto record = Parse(b.Bytes());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->ipAddress, "127.0.0.5");
+    EXPECT_EQ(record->controlPort, "8001");
+    EXPECT_EQ(record->macAddress, "00:1A:2B:3C:4D:5E");
+    EXPECT_EQ(record->bdAddress, "06:05:04:03:02:01");
 }
 
 TEST(DiscoveryReply, ShortFixedSizeValueLeavesItsColumnEmpty)

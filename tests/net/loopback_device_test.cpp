@@ -4,6 +4,7 @@
 #include "net/login.h"
 #include "net/tcp_connection.h"
 #include "sim/simulator.h"
+#include "support/sim_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,22 @@ namespace {
 using namespace std::chrono_literals;
 using sim::Fault;
 
+// Waits, at most about a second, until done() holds; returns whether it did.
+template <typename Done>
+bool WaitUntil(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 class LoopbackDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (int i = 0; i < 2; ++i) {
-            sim::DeviceConfig config;
-            config.ipAddress = "127.0.0." + std::to_string(2 + i);
-            config.friendlyName = "Quarn-Lab-" + std::to_string(1 + i);
-            config.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, static_cast<std::uint8_t>(i)};
-            config.bdAddress = {0x00, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(0x55 + i)};
-            simulator.AddDevice(config);
-        }
-        simulator.Start();
-    }
-
     // A connection to device 0, logged in unless told otherwise.
-    void Connect(bool logIn = true, const std::string& password = "admin")
+    void Connect(bool logIn = true, const std::string& password = testing::kSimPassword)
     {
         std::string error;
         auto connection = TcpConnection::Connect("127.0.0.2", simulator.ControlPort(0), &error);
@@ -44,7 +44,8 @@ protected:
         }
     }
 
-    sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
+    testing::SimulatedDevices devices{2, 2};
+    sim::Simulator& simulator = devices.simulator;
     Console console;
     CommandChannel channel{console};
 };
@@ -66,7 +67,7 @@ TEST_F(LoopbackDeviceTest, GreetingTailInTransitMakesTheLoginFail)
     simulator.SetFault(0, std::string(sim::kGreetingWord), Fault::Split({8}, 300ms));
     Connect(false);
     channel.GetConnection()->WaitReadable(-1);
-    EXPECT_EQ(DoLogin(channel, "admin", "admin"), LoginOutcome::Refused);
+    EXPECT_EQ(DoLogin(channel, "admin", testing::kSimPassword), LoginOutcome::Refused);
 }
 
 TEST_F(LoopbackDeviceTest, SplitDelayedAndStaleRepliesOverTcp)
@@ -77,7 +78,7 @@ TEST_F(LoopbackDeviceTest, SplitDelayedAndStaleRepliesOverTcp)
 
     simulator.SetFault(0, "Mode", Fault::Stale("+OK stale\r\n", 50ms).Times(1));
     EXPECT_EQ(channel.SendCommand("Mode\r\n", 1), "+OK Server Mode\r\n");
-    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(channel.GetConnection()->WaitReadable(1), WaitResult::Readable) << "the stale bytes came";
     console.Clear();
     EXPECT_EQ(channel.SendCommand("Mode\r\n", 1), "+OK Server Mode\r\n");
     EXPECT_EQ(console.Text(), "+OK stale\r\nMode\r\n+OK Server Mode\r\n");
@@ -110,8 +111,7 @@ TEST_F(LoopbackDeviceTest, PeerCloseIsSeenWithoutTakingPendingBytes)
     // is still unread when the close is noticed, and the next drain echoes it.
     simulator.SetFault(0, "help", Fault::Close());
     channel.GetConnection()->SendAll("Mode\r\nhelp\r\n");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(channel.GetConnection()->PeerClosed());
+    EXPECT_TRUE(WaitUntil([this] { return channel.GetConnection()->PeerClosed(); }));
     console.Clear();
     EXPECT_EQ(channel.SendCommand("Mode\r\n", 1), "");
     EXPECT_EQ(console.Text(), "+OK Server Mode\r\nMode\r\n");
@@ -135,18 +135,17 @@ TEST_F(LoopbackDeviceTest, SearchCollectsOneRowPerDeviceAndProbeReachesOne)
     ASSERT_TRUE(socket.SendRequest());
     int errors = 0;
     const auto start = std::chrono::steady_clock::now();
-    auto devices = CollectReplies(socket, [&] { ++errors; });
+    auto found = CollectReplies(socket, [&] { ++errors; });
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 1000ms);
     EXPECT_LT(took, 2100ms);
     EXPECT_EQ(errors, 0);
-    ASSERT_EQ(devices.size(), 2u);
-    std::sort(devices.begin(), devices.end(),
-              [](const DeviceRecord& a, const DeviceRecord& b) { return a.ipAddress < b.ipAddress; });
-    EXPECT_EQ(devices[0].friendlyName, "Quarn-Lab-1");
-    EXPECT_EQ(devices[0].controlPort, std::to_string(simulator.ControlPort(0)));
-    EXPECT_EQ(devices[1].macAddress, "00:1A:2B:3C:4D:01");
-    EXPECT_EQ(devices[1].bdAddress, "00:11:22:33:44:56");
+    ASSERT_EQ(found.size(), 2u);
+    std::sort(found.begin(), found.end(), [](const DeviceRecord& a, const DeviceRecord& b) { return a.ipAddress < b.ipAddress; });
+    EXPECT_EQ(found[0].friendlyName, "Quarn-Lab-1");
+    EXPECT_EQ(found[0].controlPort, std::to_string(simulator.ControlPort(0)));
+    EXPECT_EQ(found[1].macAddress, "00:1A:2B:3C:4D:5F");
+    EXPECT_EQ(found[1].bdAddress, "00:11:22:33:44:56");
 
     ASSERT_TRUE(socket.SetDestination("127.0.0.3", simulator.DiscoveryPort()));
     ASSERT_TRUE(socket.SendRequest());

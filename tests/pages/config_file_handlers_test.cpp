@@ -3,6 +3,7 @@
 // messages, and what reaches the device.
 #include "connect_script.h"
 #include "dialog_fixture.h"
+#include "sim_devices.h"
 
 #include "app/login_dlg.h"
 #include "session/messages.h"
@@ -52,15 +53,6 @@ class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < 2; ++i) {
-            sim::DeviceConfig device;
-            device.ipAddress = "127.0.0." + std::to_string(70 + i);
-            device.friendlyName = "Quarn-File-" + std::to_string(1 + i);
-            device.password = "s3cret";
-            device.bdAddress = {0x00, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(0x70 + i)};
-            simulator.AddDevice(device);
-        }
-        simulator.Start();
         main.m_searchDlg.SetBroadcastDestination("127.255.255.255", simulator.DiscoveryPort());
         platform.mainWindow = &main;
 
@@ -114,7 +106,8 @@ protected:
     }
 
     TitlePlatform platform;
-    sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
+    testing::SimulatedDevices devices{2, 70, "Quarn-File-"};
+    sim::Simulator& simulator = devices.simulator;
     CMainDlg main{platform};
     std::string title;
     fs::path directory, path;
@@ -147,12 +140,16 @@ TEST_F(ConfigFileTest, BackupWritesTheNineteenSectionsWhileTheTitleShowsEach)
     EXPECT_EQ(file->Read("BTNAME", "Btname"), "Lab-A");
     EXPECT_EQ(file->Read("BIND", "SUM"), "1");
 
-    ASSERT_EQ(platform.titles.size(), kBackupSections.size() + 1);
-    EXPECT_EQ(platform.titles[4], title + " - Back up: section 5 of 19 (BIND)");
-    for (std::size_t i = 0; i < kBackupSections.size(); ++i) {
-        EXPECT_EQ(platform.titles[i], title + " - " + BackupProgressText(i + 1, kBackupSections[i].name));
+    const char* const progress[] = {
+        "MODE",  "PORT",   "PRSV",  "KATO",   "BIND", "SERV", "REPT", "PSIST", "VERTEX", "STATION",
+        "RS232", "BTNAME", "MAXDT", "LINKTO", "SCAN", "SECU", "PAIR", "PINQ",  "ROUTE",
+    };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 19; ++i) {
+        expected.push_back(title + " - Back up: section " + std::to_string(i + 1) + " of 19 (" + progress[i] + ")");
     }
-    EXPECT_EQ(platform.titles.back(), title) << "the progress is gone at the end";
+    expected.push_back(title);  // the progress is gone at the end
+    EXPECT_EQ(platform.titles, expected);
     EXPECT_EQ(main.GetView().Caption(), title);
     EXPECT_TRUE(platform.Messages().empty());
     EXPECT_TRUE(platform.PostedTo(main).empty());
@@ -178,7 +175,7 @@ TEST_F(ConfigFileTest, ABackupThatCannotBeWrittenSendsNothingAndSaysSo)
 {
     const std::size_t before = simulator.ReceivedCommands(0).size();
     platform.ExpectFile((directory / "absent" / "lab.qcf").string());
-    platform.ExpectMessage(kConfigFileFailedMessage);
+    platform.ExpectMessage(kFailedMessage);
     Click(CInfoPage::kBackupButton);
     EXPECT_TRUE(ReceivedSince(before).empty());
     EXPECT_TRUE(platform.PostedTo(main).empty());
@@ -261,24 +258,24 @@ TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
         {"restore of a missing file",
          CInfoPage::kRestoreButton,
          (directory / "absent.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
         {"restore of a directory",
          CInfoPage::kRestoreButton,
          (directory / "folder.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
         {"restore of a file without the sections of a configuration",
          CInfoPage::kRestoreButton,
          (directory / "other.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
         {"restore of a value holding a carriage return",
          CInfoPage::kRestoreButton,
          (directory / "split.qcf").string(),
-         kConfigFileFailedMessage,
+         kFailedMessage,
          {"list"}},
-        {"backup to a FIFO", CInfoPage::kBackupButton, (directory / "fifo.qcf").string(), kConfigFileFailedMessage, {}},
+        {"backup to a FIFO", CInfoPage::kBackupButton, (directory / "fifo.qcf").string(), kFailedMessage, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

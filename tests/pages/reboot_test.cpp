@@ -15,11 +15,34 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace quarn {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::DialogPlatform;
+
+// A platform on which, when asked, every failed connect attempt takes one virtual second
+// (the clock moves on as the window repaints after the attempt), and which notes the
+// clock when message 181 appears.
+class RebootPlatform : public DialogPlatform {
+public:
+    std::chrono::milliseconds Now() const override { return DialogPlatform::Now() + 1000ms * attempts; }
+    void KeepPainting() override
+    {
+        if (attemptTakesASecond) ++attempts;
+    }
+    int MessageBox(ui::Dialog* owner, int stringId, ui::MessageButtons buttons = ui::MessageButtons::Ok) override
+    {
+        if (stringId == 181) rebootFailedAt = Now();
+        return DialogPlatform::MessageBox(owner, stringId, buttons);
+    }
+
+    bool attemptTakesASecond = false;
+    int attempts = 0;
+    std::optional<std::chrono::milliseconds> rebootFailedAt;
+};
 
 class RebootTest : public ::testing::Test {
 protected:
@@ -48,7 +71,7 @@ protected:
         return std::count(received.begin(), received.end(), command);
     }
 
-    DialogPlatform platform;
+    RebootPlatform platform;
     testing::SimulatedDevices devices{1, 44, "Quarn-Reboot"};
     sim::Simulator& simulator = devices.simulator;
     CMainDlg main{platform};
@@ -70,7 +93,7 @@ TEST_F(RebootTest, TheDeviceComesBackAndTheWindowLogsInAgain)
     platform.ViewOf(page).Click(CInfoPage::kRebootButton);
 
     EXPECT_TRUE(waitWindowShown);
-    EXPECT_EQ(platform.Sleeps(), std::vector<std::chrono::milliseconds>{CInfoPage::kRebootPause});
+    EXPECT_EQ(platform.Sleeps(), std::vector<std::chrono::milliseconds>{15000ms});
     EXPECT_EQ(page.RebootWaitWindow(), nullptr) << "the wait window is gone once connected";
     EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_RELOGIN});
     ASSERT_TRUE(main.HasConnection());
@@ -86,10 +109,14 @@ TEST_F(RebootTest, ADeviceThatNeverReturnsIsGivenUpAfterFifteenSeconds)
 {
     CInfoPage& page = main.m_tabCtrl.Info();
     SetPause(60000);
-    platform.clock = DialogPlatform::Clock::StepPerReading;
-    platform.step = std::chrono::milliseconds(1000);
+    platform.attemptTakesASecond = true;
     platform.ExpectMessage(181);
+    const std::chrono::milliseconds clicked = platform.Now();
     platform.ViewOf(page).Click(CInfoPage::kRebootButton);
+
+    ASSERT_TRUE(platform.rebootFailedAt);
+    EXPECT_EQ(*platform.rebootFailedAt - clicked, 30000ms) << "the 15 s pause, then 15 s of attempts";
+    EXPECT_EQ(platform.attempts, 15) << "one attempt a second until 15 s have passed";
 
     EXPECT_EQ(page.RebootWaitWindow(), nullptr);
     EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
@@ -99,7 +126,6 @@ TEST_F(RebootTest, ADeviceThatNeverReturnsIsGivenUpAfterFifteenSeconds)
 
 TEST_F(RebootTest, AnAddressThatNeverAnswersIsGivenUpWithinWhatIsLeftOfTheLimit)
 {
-    using namespace std::chrono_literals;
     CInfoPage& page = main.m_tabCtrl.Info();
     // After the reboot the device's address drops every connection attempt.
     testing::SilentListener silent("127.0.0.45");

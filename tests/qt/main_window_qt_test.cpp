@@ -7,6 +7,7 @@
 #include "qt/qt_view.h"
 #include "qt_test_support.h"
 #include "sim/simulator.h"
+#include "support/sim_devices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,13 +30,8 @@ QWidget* ControlIn(QWidget* window, int id) { return window->findChild<QWidget*>
 
 TEST(MainWindowOnQt, SearchConnectLoginAndThePagesAgainstTheSimulator)
 {
-    sim::Simulator simulator(sim::SimulatorOptions{"127.255.255.255", 0});
-    sim::DeviceConfig device;
-    device.ipAddress = "127.0.0.2";
-    device.friendlyName = "Quarn-Lab-1";
-    device.password = "s3cret";
-    simulator.AddDevice(device);
-    simulator.Start();
+    quarn::testing::SimulatedDevices devices(1, 2);
+    sim::Simulator& simulator = devices.simulator;
 
     QtPlatform platform(Language::English);
     CMainDlg main(platform);

@@ -1,6 +1,7 @@
 // The address field as a Qt line edit, driven with real key and mouse events.
 #include "qt/masked_line_edit.h"
 
+#include "controls/masked_edit_suite.h"
 #include "qt/qt_view.h"
 #include "qt_test_support.h"
 #include "ui/view.h"
@@ -23,7 +24,8 @@
 namespace quarn::qt {
 namespace {
 
-constexpr std::string_view kAddressMask = "&&:&&:&&:&&:&&:&&";
+using masked_edit_suite::kAddressMask;
+using masked_edit_suite::MaskedEditSuite;
 
 // Bytes as the field's characters: one Latin-1 character each.
 QString Latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
@@ -68,49 +70,10 @@ protected:
     int edits_ = 0;
 };
 
-TEST_F(AddressFieldTest, TypingFourCharactersFillsTwoPairsAndTheCaretSkipsTheSeparator)
-{
-    EXPECT_EQ(Shown(), "__:__:__:__:__:__");
-    QTest::keyClicks(edit_, "0011");
-    EXPECT_EQ(Shown(), "00:11:__:__:__:__");
-    EXPECT_EQ(edit_->text(), QStringLiteral("00:11:__:__:__:__"));
-    EXPECT_EQ(edit_->Edit().GetEnteredText(), "0011________");
-    EXPECT_EQ(edit_->cursorPosition(), 6);
-    EXPECT_FALSE(edit_->hasSelectedText());
-    EXPECT_EQ(edits_, 4);
-    EXPECT_EQ(beeps_, 0);
-}
-
-TEST_F(AddressFieldTest, ThirteenthCharacterInsertsOrReplacesByTheInsertKey)
-{
-    struct Case {
-        int insertPresses;
-        bool insertMode;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {0, true, "00:A1:12:23:34:45"},   // inserts; the last character falls off
-        {1, false, "00:A1:22:33:44:55"},  // overtype: replaces the character at the caret
-        {2, true, "00:A1:12:23:34:45"},   // the key toggles back
-    };
-    for (const Case& c : cases) {
-        Fill("001122334455", 3);
-        edit_->Edit().SetInsertMode(true);
-        for (int i = 0; i < c.insertPresses; ++i) QTest::keyClick(edit_, Qt::Key_Insert);
-        EXPECT_EQ(edit_->Edit().GetInsertMode(), c.insertMode) << c.insertPresses;
-        QTest::keyClicks(edit_, "A");
-        EXPECT_EQ(Shown(), c.shown) << c.insertPresses;
-        EXPECT_EQ(edit_->cursorPosition(), 4) << c.insertPresses;
-        EXPECT_EQ(beeps_, 0) << c.insertPresses;
-    }
-}
-
-TEST_F(AddressFieldTest, RefusedCharactersBeepAndChangeNothing)
+TEST_F(AddressFieldTest, CharactersWithoutAnEightBitCodeBeepAndChangeNothing)
 {
     Fill("0011", 6);
-    // 0x7F, control characters, and characters that have no 8-bit code.
-    const QString refused[] = {QString(QChar(0x7F)), QString(QChar(0x01)), QString(QChar(0x1B)), QString(QChar(0xD55C)),
-                               QString(QChar(0x20AC))};
+    const QString refused[] = {QString(QChar(0xD55C)), QString(QChar(0x20AC))};
     int expectedBeeps = 0;
     for (const QString& typed : refused) {
         testing::TypeText(edit_, typed);
@@ -126,54 +89,8 @@ TEST_F(AddressFieldTest, RefusedCharactersBeepAndChangeNothing)
     EXPECT_EQ(beeps_, expectedBeeps);
 }
 
-TEST_F(AddressFieldTest, BackspaceAndDeleteRemoveTheNearestEnteredCharacter)
+TEST_F(AddressFieldTest, ShiftInsertAndTheContextMenuPasteAsCtrlVDoes)
 {
-    struct Case {
-        Qt::Key key;
-        int start, end;  // selection (start == end: the caret)
-        const char* shown;
-        int caret;
-    };
-    const Case cases[] = {
-        {Qt::Key_Backspace, 0, 0, "00:11:22:33:44:55", 0},  // at the first input position: nothing
-        {Qt::Key_Backspace, 3, 3, "01:12:23:34:45:5_", 1},  // after a separator: the one before it
-        {Qt::Key_Backspace, 8, 8, "00:11:23:34:45:5_", 7},
-        {Qt::Key_Delete, 2, 2, "00:12:23:34:45:5_", 3},     // on a separator: the one after it
-        {Qt::Key_Delete, 1, 4, "01:22:33:44:55:__", 1},     // across a separator: both characters
-        {Qt::Key_Delete, 17, 17, "00:11:22:33:44:55", 17},  // at the end: nothing
-    };
-    for (const Case& c : cases) {
-        Fill("001122334455", c.start);
-        if (c.end != c.start) edit_->setSelection(c.start, c.end - c.start);
-        QTest::keyClick(edit_, c.key);
-        EXPECT_EQ(Shown(), c.shown) << c.key << " at " << c.start << "-" << c.end;
-        EXPECT_EQ(edit_->cursorPosition(), c.caret) << c.key << " at " << c.start << "-" << c.end;
-        EXPECT_EQ(edits_, Shown() == "00:11:22:33:44:55" ? 0 : 1) << c.key << " at " << c.start;
-    }
-}
-
-TEST_F(AddressFieldTest, PastedAddressFillsTheFieldWithOrWithoutSeparators)
-{
-    struct Case {
-        const char* clip;
-        const char* entered;  // before the paste
-        int caret;
-        const char* shown;
-        int caretAfter;
-    };
-    const Case cases[] = {
-        {"001122334455", "", 0, "00:11:22:33:44:55", 17},
-        {"00:11:22:33:44:55", "", 0, "00:11:22:33:44:55", 17},  // the separators are not input
-        {"AB", "0011", 6, "00:11:AB:__:__:__", 9},
-        {"22:33", "0011", 6, "00:11:22:33:__:__", 12},
-    };
-    for (const Case& c : cases) {
-        Fill(c.entered, c.caret);
-        QApplication::clipboard()->setText(QString::fromLatin1(c.clip));
-        QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(Shown(), c.shown) << c.clip;
-        EXPECT_EQ(edit_->cursorPosition(), c.caretAfter) << c.clip;
-    }
     // Shift+Insert and the context menu paste the same way.
     QApplication::clipboard()->setText(QStringLiteral("66:77:88:99:AA:BB"));
     Fill("", 0);
@@ -189,20 +106,9 @@ TEST_F(AddressFieldTest, PastedAddressFillsTheFieldWithOrWithoutSeparators)
     EXPECT_EQ(Shown(), "66:77:88:99:AA:BB");
 }
 
-TEST_F(AddressFieldTest, CopyCutAndDeleteGoThroughTheMask)
+TEST_F(AddressFieldTest, TheContextMenuDeletesThroughTheMaskAndUndoDoesNothing)
 {
-    Fill("001122334455", 0);
-    edit_->setSelection(0, 5);
-    QTest::keyClick(edit_, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("00:11"));
-    EXPECT_EQ(Shown(), "00:11:22:33:44:55");
-
-    edit_->setSelection(3, 2);
-    QTest::keyClick(edit_, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("11"));
-    EXPECT_EQ(Shown(), "00:22:33:44:55:__");
-    EXPECT_EQ(edit_->cursorPosition(), 3);
-
+    Fill("0022334455", 0);
     edit_->setSelection(0, 2);
     std::unique_ptr<QMenu> menu(edit_->CreateEditMenu());
     QAction* remove = menu->findChild<QAction*>(QStringLiteral("delete"));
@@ -216,53 +122,6 @@ TEST_F(AddressFieldTest, CopyCutAndDeleteGoThroughTheMask)
     EXPECT_FALSE(edit_->isUndoAvailable());
     EXPECT_FALSE(edit_->dragEnabled());
     EXPECT_FALSE(edit_->acceptDrops());
-}
-
-TEST_F(AddressFieldTest, ArrowKeysStopOnInputPositionsUnlessShiftIsHeld)
-{
-    struct Case {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int caret;
-        int start, end;  // the selection after the key
-    };
-    const Case cases[] = {
-        {Qt::Key_Right, Qt::NoModifier, 4, 6, 6},  // over the separator
-        {Qt::Key_Left, Qt::NoModifier, 6, 5, 5},   // back to just after the pair
-        {Qt::Key_Home, Qt::NoModifier, 7, 0, 0},    {Qt::Key_End, Qt::NoModifier, 7, 17, 17},
-        {Qt::Key_Left, Qt::ShiftModifier, 6, 5, 6},  // Shift extends the selection
-        {Qt::Key_Home, Qt::ShiftModifier, 6, 0, 6},
-    };
-    for (const Case& c : cases) {
-        Fill("001122334455", c.caret);
-        QTest::keyClick(edit_, c.key, c.modifiers);
-        const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
-        const int end = start + static_cast<int>(edit_->selectedText().size());
-        EXPECT_EQ(start, c.start) << c.key << " from " << c.caret;
-        EXPECT_EQ(end, c.end) << c.key << " from " << c.caret;
-    }
-}
-
-TEST_F(AddressFieldTest, TextSetFromOutsideShowsTheAddress)
-{
-    for (const char* text : {"00:11:22:33:44:55", "001122334455"}) {
-        Fill("", 0);
-        edit_->SetTextFromOutside(text);
-        EXPECT_EQ(Shown(), "00:11:22:33:44:55") << text;
-        EXPECT_EQ(edit_->Edit().GetEnteredText(), "001122334455") << text;
-        EXPECT_EQ(edits_, 0) << text;  // content, not a person's change
-    }
-}
-
-TEST_F(AddressFieldTest, FirstOpenPositionIsTheEndOnlyWhenAllTwelveAreFilled)
-{
-    const std::string address = "0123456789AB";
-    for (int typed = 0; typed <= 12; ++typed) {
-        Fill("", 0);
-        QTest::keyClicks(edit_, QString::fromStdString(address.substr(0, static_cast<std::size_t>(typed))));
-        const int expected = typed == 12 ? 17 : typed + typed / 2;  // the next pair after each separator
-        EXPECT_EQ(edit_->Edit().FirstOpenPosition(0), expected) << typed << " typed";
-    }
 }
 
 TEST_F(AddressFieldTest, ClickIntoABlankFieldStartsAtTheFirstPosition)
@@ -291,17 +150,85 @@ TEST_F(AddressFieldTest, TabbingInPutsTheCaretOnTheFirstPosition)
     EXPECT_EQ(edit_->cursorPosition(), 0);
 }
 
-TEST_F(AddressFieldTest, LocaleTimeSeparatorShowsBetweenThePairs)
-{
-    LocaleSeparators dots;
-    dots.time = '.';
-    Build(dots);
-    QTest::keyClicks(edit_, "001122334455");
-    EXPECT_EQ(Shown(), "00.11.22.33.44.55");
-    edit_->SetTextFromOutside("66.77.88.99.AA.BB");
-    EXPECT_EQ(Shown(), "66.77.88.99.AA.BB");
-    EXPECT_EQ(edit_->Edit().GetEnteredText(), "66778899AABB");
-}
+// ---- the cases every host of the field passes, on the Qt line edit with real events ----
+
+class QtFieldHost : public masked_edit_suite::AddressFieldHost {
+public:
+    void Build(const LocaleSeparators& separators) override
+    {
+        window_ = std::make_unique<QWidget>();
+        window_->resize(260, 80);
+        edit_ = new MaskedLineEdit(separators, window_.get());
+        edit_->setGeometry(0, 40, 200, 24);
+        edit_->Edit().SetPlaceholderChar('_');
+        edit_->Edit().DefineMask(masked_edit_suite::kAddressMask);
+        edit_->SetBeepHandler([this] { ++beeps_; });
+        QObject::connect(edit_, &MaskedLineEdit::edited, [this] { ++edits_; });
+        testing::ShowActive(window_.get());
+        edit_->setFocus(Qt::OtherFocusReason);
+        beeps_ = edits_ = 0;
+    }
+    void Fill(std::string_view entered, int start, int end) override
+    {
+        edit_->Edit().FillFromText(entered, 0, true);
+        if (start == end) edit_->setCursorPosition(end);
+        else edit_->setSelection(start, end - start);
+        beeps_ = edits_ = 0;
+    }
+    void Type(std::string_view bytes) override
+    {
+        for (const char c : bytes) {
+            if (c == '\b') QTest::keyClick(edit_, Qt::Key_Backspace);
+            else testing::TypeText(edit_, QString(QChar::fromLatin1(c)));
+        }
+    }
+    void Press(EditKey key, bool shift) override
+    {
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        switch (key) {
+        case EditKey::Home: QTest::keyClick(edit_, Qt::Key_Home, modifiers); break;
+        case EditKey::End: QTest::keyClick(edit_, Qt::Key_End, modifiers); break;
+        case EditKey::Left: QTest::keyClick(edit_, Qt::Key_Left, modifiers); break;
+        case EditKey::Right: QTest::keyClick(edit_, Qt::Key_Right, modifiers); break;
+        case EditKey::Up: QTest::keyClick(edit_, Qt::Key_Up, modifiers); break;
+        case EditKey::Down: QTest::keyClick(edit_, Qt::Key_Down, modifiers); break;
+        case EditKey::Insert: QTest::keyClick(edit_, Qt::Key_Insert, modifiers); break;
+        case EditKey::Delete: QTest::keyClick(edit_, Qt::Key_Delete, modifiers); break;
+        case EditKey::Other: ADD_FAILURE() << "no key to press"; break;
+        }
+    }
+    void Copy() override { QTest::keyClick(edit_, Qt::Key_C, Qt::ControlModifier); }
+    void Cut() override { QTest::keyClick(edit_, Qt::Key_X, Qt::ControlModifier); }
+    void Paste(std::string_view clip) override
+    {
+        QApplication::clipboard()->setText(Latin1(clip));
+        QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
+    }
+    void SetTextFromOutside(std::string_view text) override { edit_->SetTextFromOutside(std::string(text)); }
+    // What the widget shows, byte for byte.
+    std::string Shown() const override { return edit_->text().toLatin1().toStdString(); }
+    std::pair<int, int> Selected() const override
+    {
+        const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+        return {start, start + static_cast<int>(edit_->selectedText().size())};
+    }
+    std::string Entered() const override { return edit_->Edit().GetEnteredText(); }
+    int FirstOpenPosition() const override { return edit_->Edit().FirstOpenPosition(0); }
+    std::string Clipboard() const override { return QApplication::clipboard()->text().toLatin1().toStdString(); }
+    int Beeps() const override { return beeps_; }
+    int Changes() const override { return edits_; }
+
+private:
+    std::unique_ptr<QWidget> window_;
+    MaskedLineEdit* edit_ = nullptr;
+    int beeps_ = 0;
+    int edits_ = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Qt, MaskedEditSuite,
+                         ::testing::Values(masked_edit_suite::HostFactory{"QtLineEdit",
+                                                                          [] { return std::make_unique<QtFieldHost>(); }}),
+                         masked_edit_suite::HostFactoryName);
 
 // ---- the masked edit of a dialog, through QtView ----
 

@@ -256,17 +256,27 @@ TEST_F(QtPlatformTest, FrozenSleepKeepsPaintingButHearsNothing)
     int frameBefore = 0, framesAfter = 0, paintedBefore = 0, paintedAfter = 0, ticksDuring = 0, checkedAfter = -1;
     std::vector<std::string> logDuring;
     qint64 slept = 0;
+    bool asleep = false, clickedWhileAsleep = false, postedWhileAsleep = false;
     dialog.BindClick(kSearch, [&] {
         auto* animation = qobject_cast<AnimationWidget*>(ControlOf(dialog, kAnimation));
         frameBefore = animation->Frame();
         paintedBefore = animation->FramesPainted();
         const int ticksBefore = dialog.ticks[9];
-        // Somebody clicks and somebody posts while the dialog sleeps.
-        Soon([&] { QTest::mouseClick(ControlOf(dialog, kCheck), Qt::LeftButton); }, 60ms);
-        Soon([&] { dialog.PostMessage(ui::kWmUser + 5); }, 80ms);
+        // Somebody clicks and somebody posts while the dialog sleeps: both come with the
+        // first turns of the sleep's own event loop.
+        Soon([&] {
+            QTest::mouseClick(ControlOf(dialog, kCheck), Qt::LeftButton);
+            clickedWhileAsleep = asleep;
+        });
+        Soon([&] {
+            dialog.PostMessage(ui::kWmUser + 5);
+            postedWhileAsleep = asleep;
+        });
         QElapsedTimer clock;
         clock.start();
+        asleep = true;
         platform_.FrozenSleep(350ms);
+        asleep = false;
         slept = clock.elapsed();
         framesAfter = animation->Frame();
         paintedAfter = animation->FramesPainted();
@@ -287,6 +297,8 @@ TEST_F(QtPlatformTest, FrozenSleepKeepsPaintingButHearsNothing)
     EXPECT_TRUE(logDuring.empty()) << "the posted message waited for the sleep";
     EXPECT_EQ(dialog.log, std::vector<std::string>{"message 1029"});
     EXPECT_GE(dialog.ticks[9], 1);
+    EXPECT_TRUE(clickedWhileAsleep);
+    EXPECT_TRUE(postedWhileAsleep);
     EXPECT_EQ(checkedAfter, 0) << "the click during the sleep reached nobody";
 }
 
@@ -298,6 +310,7 @@ TEST_F(QtPlatformTest, KeepPaintingRepaintsButHoldsEverythingElseBack)
         return true;
     };
     int painted = 0, framesMoved = 0, checkedAfter = -1;
+    bool working = false, clickedWhileWorking = false;
     std::vector<std::string> logDuring;
     dialog.BindClick(kSearch, [&] {
         auto* animation = qobject_cast<AnimationWidget*>(ControlOf(dialog, kAnimation));
@@ -305,14 +318,19 @@ TEST_F(QtPlatformTest, KeepPaintingRepaintsButHoldsEverythingElseBack)
         const int frameBefore = animation->Frame();
         dialog.PostMessage(ui::kWmUser + 7);
         dialog.SetTimer(3, 10);
-        Soon([&] { QTest::mouseClick(ControlOf(dialog, kCheck), Qt::LeftButton); }, 50ms);
+        Soon([&] {
+            QTest::mouseClick(ControlOf(dialog, kCheck), Qt::LeftButton);
+            clickedWhileWorking = working;
+        });
         // A long sequence of work that lets the window repaint now and then.
         QElapsedTimer clock;
         clock.start();
+        working = true;
         while (clock.elapsed() < 300) {
             QThread::msleep(10);
             platform_.KeepPainting();
         }
+        working = false;
         painted = animation->FramesPainted() - paintedBefore;
         framesMoved = (animation->Frame() - frameBefore + AnimationWidget::kFrames) % AnimationWidget::kFrames;
         logDuring = dialog.log;
@@ -328,6 +346,7 @@ TEST_F(QtPlatformTest, KeepPaintingRepaintsButHoldsEverythingElseBack)
     EXPECT_GE(framesMoved, 2);
     EXPECT_TRUE(logDuring.empty());
     EXPECT_EQ(dialog.ticks[3], 0) << "the timer was killed before it could be heard";
+    EXPECT_TRUE(clickedWhileWorking);
     EXPECT_EQ(checkedAfter, 0);
     EXPECT_EQ(dialog.log, std::vector<std::string>{"message 1031"});
 }
@@ -359,19 +378,23 @@ TEST_F(QtPlatformTest, WatchReportsTheDeviceClosingOnceWithoutReading)
     stopped.closed = true;
 
     FakeConnection connection;
-    int calls = 0;
-    platform_.WatchConnection(&connection, [&] { ++calls; });
-    QTest::qWait(250);
-    EXPECT_EQ(calls, 0);
-    EXPECT_GE(connection.looks, 1);
-    connection.closed = true;
+    int calls = 0, looksAtCall = 0;
+    platform_.WatchConnection(&connection, [&] {
+        ++calls;
+        looksAtCall = connection.looks;
+    });
     QElapsedTimer clock;
     clock.start();
-    while (calls == 0 && clock.elapsed() < 600) QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connection.looks >= 2; }, 1900));
+    EXPECT_GE(clock.elapsed(), 150) << "looked at every 200 ms, not more often";
+    EXPECT_EQ(calls, 0);
+    connection.closed = true;
+    const int looksBeforeClose = connection.looks;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 1900));
     EXPECT_EQ(calls, 1);
-    EXPECT_LE(clock.elapsed(), 550) << "looked at every 200 ms";
+    EXPECT_EQ(looksAtCall, looksBeforeClose + 1) << "the first look after the close reported it";
     QTest::qWait(250);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 1) << "reported once";
     EXPECT_EQ(connection.receives, 0);
     EXPECT_EQ(stoppedCalls, 0);
     EXPECT_EQ(stopped.looks, 0);

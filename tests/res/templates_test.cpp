@@ -230,14 +230,16 @@ TEST(Templates, ControlsHaveTheirIdsKindsPlacesTextsAndStyles)
     }
 }
 
-TEST(Templates, OnlyTheConnectButtonStartsDisabledAndNothingStartsHidden)
+TEST(Templates, OnlyConnectEditAndDelStartDisabledAndNothingStartsHidden)
 {
     // The pages disable their own buttons when they are created; the discovery dialog's
-    // Connect button is disabled by the template itself.
+    // Connect, the Vertex dialog's maximum (shown only) and the Serial Hub's Edit and Del are
+    // disabled by the templates themselves.
     for (int id : TemplateIds()) {
         for (const ControlTemplate& control : FindTemplate(id)->controls) {
-            const bool connect = id == 132 && control.id == 1009;
-            EXPECT_EQ((control.style & kDisabled) != 0, connect) << id << "/" << Describe(control);
+            const bool disabled = (id == 132 && control.id == 1009) || (id == 136 && control.id == 1022) ||
+                                  (id == 153 && (control.id == 1131 || control.id == 1132));
+            EXPECT_EQ((control.style & kDisabled) != 0, disabled) << id << "/" << Describe(control);
             EXPECT_EQ(control.style & kHidden, 0u) << id << "/" << Describe(control);
         }
     }
@@ -274,6 +276,7 @@ TEST(Templates, InformationPageShowsItsFieldsInTwoColumnsOfRows)
     EXPECT_EQ(y - 11, 97);
 }
 
+// A combo box's list may drop down beyond the dialog, as a popup does.
 TEST(Templates, EveryControlLiesInsideItsDialog)
 {
     for (int id : TemplateIds()) {
@@ -282,7 +285,7 @@ TEST(Templates, EveryControlLiesInsideItsDialog)
             SCOPED_TRACE(::testing::Message() << id << "/" << Describe(control));
             EXPECT_GT(control.rect.width, 0);
             EXPECT_GT(control.rect.height, 0);
-            EXPECT_TRUE(Contains(Rect{0, 0, dialog.width, dialog.height}, control.rect));
+            EXPECT_TRUE(Contains(Rect{0, 0, dialog.width, dialog.height}, Footprint(control)));
         }
     }
 }
@@ -340,7 +343,7 @@ TEST(Templates, RadioGroupsStartAndEndWithGroupStart)
             }
         }
     }
-    EXPECT_EQ(radios, 6) << "the six modes of the Operation mode page";
+    EXPECT_EQ(radios, 10) << "the six modes of the Operation mode page, address or name in Add Device and Add Server";
 }
 
 TEST(Templates, AtMostOneDefaultButtonPerDialog)

@@ -77,6 +77,9 @@ TEST_F(ConfigCommandsTest, SingleValuesAreReportedInTheDeviceFormsAndTakeTheirOw
         {"Rept 2500", "+OK REPEAT every 2500 ms\r\n"},
         {"Rept 3000 ms;", "+OK REPEAT every 3000 ms\r\n"},
         {"rept", "+OK REPEAT every 3000 ms\r\n"},
+        // The interval is a number: typed with a leading zero it is answered without it.
+        {"Rept 03000", "+OK REPEAT every 3000 ms\r\n"},
+        {"Rept", "+OK REPEAT every 3000 ms\r\n"},
         {"psist", "+OK PERSIST on\r\n"},
         {"Psist off", "+OK PERSIST off\r\n"},
         {"psist on;", "+OK PERSIST on\r\n"},

@@ -84,7 +84,8 @@ TEST_F(FaultTest, TheCommandRunsEvenWhenItsReplyIsLost)
     simulator_.SetFault(0, "mode", Fault::NoReply());
     TcpClient client = LoggedIn(simulator_, 0);
     client.Send("mode vertex\r\n");
-    EXPECT_EQ(client.ReadFor(Ms(150)), "");
+    // Replies keep their order: the next command's reply is the first thing to come.
+    EXPECT_EQ(client.Ask("Mode"), "+OK Vertex Mode\r\n");
     EXPECT_EQ(simulator_.Mode(0), "Vertex Mode");
 }
 
@@ -138,6 +139,19 @@ TEST_F(FaultTest, GarbageReplacesTheReply)
     EXPECT_NE(garbage.find('\xFF'), std::string::npos);
     EXPECT_EQ(garbage.find("+OK"), std::string::npos);
     EXPECT_EQ(garbage.find("-ERR"), std::string::npos);
+}
+
+TEST_F(FaultTest, AnswerReplacesTheReplyByItsBytesAndTheCommandStillRuns)
+{
+    const std::string bytes[] = {"+OK bound\r\n", "-ERR\r\n", "0|Phone||1002\r\n1|Tab||10", "+OK\r\n"};
+    for (const std::string& answer : bytes) {
+        SCOPED_TRACE(answer);
+        simulator_.SetFault(0, "Vertex", Fault::Answer(answer).Times(1));
+        TcpClient client = LoggedIn(simulator_, 0);
+        client.Send("Vertex 2000 1\r\n");
+        EXPECT_EQ(client.ReadFor(Ms(200)), answer);
+        EXPECT_EQ(client.Ask("Vertex"), "+OK PORT 2000 MAX 1\r\n");
+    }
 }
 
 TEST_F(FaultTest, OversizedReplyEndsInItsMarker)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "backup/backup.h"
 #include "sim/simulator.h"
 #include "sim_test_support.h"
 
@@ -14,15 +15,6 @@ namespace {
 using namespace testing;
 
 constexpr int kFirstOctet = 72;
-
-// The backup's cut: R from two characters after the first c (R without its first
-// character when c does not occur).
-std::string After(const std::string& reply, char c)
-{
-    const std::size_t at = reply.find(c);
-    if (at == std::string::npos) return reply.substr(1);
-    return at + 2 <= reply.size() ? reply.substr(at + 2) : std::string();
-}
 
 std::string WithoutLineEnd(const std::string& text)
 {
@@ -86,7 +78,7 @@ TEST_F(SettingsCommandsTest, RepliesMeetThePageCutsAndBackupRestoreReproducesThe
             EXPECT_EQ(stripped.substr(c.query == "Maxdt" ? 8 : 4), c.pageValue);
         }
         // The profile reader drops the line end; it may or may not trim blanks.
-        const std::string saved = WithoutLineEnd(After(reply, c.backupCut));
+        const std::string saved = WithoutLineEnd(std::string(quarn::AfterFirst(reply, c.backupCut)));
         for (const std::string& value : {saved, Trim(saved)}) {
             SCOPED_TRACE("restored value \"" + value + "\"");
             ASSERT_EQ(client.Ask(c.other), "+OK\r\n");

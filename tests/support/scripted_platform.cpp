@@ -30,23 +30,6 @@ bool HasButton(ui::MessageButtons buttons, int answer)
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-bool TakesFocus(ui::ControlKind kind)
-{
-    switch (kind) {
-    case ui::ControlKind::Button:
-    case ui::ControlKind::Check:
-    case ui::ControlKind::Radio:
-    case ui::ControlKind::Edit:
-    case ui::ControlKind::Combo:
-    case ui::ControlKind::ListView:
-    case ui::ControlKind::TreeView:
-    case ui::ControlKind::Tab:
-    case ui::ControlKind::IpAddress:
-    case ui::ControlKind::MaskedEdit: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 ScriptedPlatform::ScriptedPlatform(TemplateSource templates) : templates_(std::move(templates)) {}
@@ -287,7 +270,7 @@ void ScriptedPlatform::Destroy(ui::Dialog& dialog)
 void ScriptedPlatform::FocusFirstControl(ui::MemoryView& view) const
 {
     for (const ui::ControlTemplate& control : view.Template().controls) {
-        if (control.id == -1 || !TakesFocus(control.kind) || (control.style & ui::kNoTabStop) != 0) continue;
+        if (control.id == -1 || !ui::TakesFocus(control.kind) || (control.style & ui::kNoTabStop) != 0) continue;
         if (view.IsEnabled(control.id) && view.IsVisible(control.id)) {
             view.SetFocus(control.id);
             return;

@@ -2,6 +2,8 @@
 // pasting, through the control's behaviour.
 #include "ui/memory_view.h"
 
+#include "controls/masked_edit_suite.h"
+
 #include "ui/template.h"
 #include "ui/view.h"
 
@@ -15,6 +17,8 @@
 
 namespace quarn::ui {
 namespace {
+
+using masked_edit_suite::MaskedEditSuite;
 
 enum : int { kPlain = 1001, kMasked = 1030 };
 
@@ -78,66 +82,10 @@ protected:
     EditChanges changes_;
 };
 
-TEST_F(MemoryAddressField, TypingGoesThroughTheMask)
+TEST_F(MemoryAddressField, TypingPutsTheFocusInTheField)
 {
-    EXPECT_EQ(Shown(), "__:__:__:__:__:__");
     ASSERT_TRUE(view_->Type(kMasked, "0011"));
-    EXPECT_EQ(Shown(), "00:11:__:__:__:__");
-    EXPECT_EQ(view_->MaskedEditEnteredText(kMasked), "0011________");
-    EXPECT_EQ(Selected(), std::make_pair(6, 6));
     EXPECT_EQ(view_->FocusedControl(), kMasked);
-    EXPECT_EQ(changes_.count, 4);
-    EXPECT_EQ(view_->Beeps(), 0);
-}
-
-TEST_F(MemoryAddressField, ThirteenthCharacterInInsertAndOvertypeMode)
-{
-    Fill("001122334455", 3, 3);
-    view_->Type(kMasked, "A");
-    EXPECT_EQ(Shown(), "00:A1:12:23:34:45");
-    Fill("001122334455", 3, 3);
-    ASSERT_TRUE(view_->PressKey(kMasked, EditKey::Insert));
-    view_->Type(kMasked, "A");
-    EXPECT_EQ(Shown(), "00:A1:22:33:44:55");
-    EXPECT_EQ(Selected(), std::make_pair(4, 4));
-}
-
-TEST_F(MemoryAddressField, RefusedCharactersBeep)
-{
-    Fill("0011", 6, 6);
-    view_->Type(kMasked, "\x7f\x01\x1b");
-    EXPECT_EQ(view_->Beeps(), 3);
-    EXPECT_EQ(Shown(), "00:11:__:__:__:__");
-    EXPECT_EQ(changes_.count, 0);
-}
-
-TEST_F(MemoryAddressField, BackspaceDeleteAndPaste)
-{
-    struct Case {
-        const char* action;  // "\b", "del" or text to paste
-        int start, end;
-        const char* entered;
-        const char* shown;
-        std::pair<int, int> after;
-    };
-    const Case cases[] = {
-        {"\b", 0, 0, "001122334455", "00:11:22:33:44:55", {0, 0}},
-        {"\b", 3, 3, "001122334455", "01:12:23:34:45:5_", {1, 1}},
-        {"del", 1, 4, "001122334455", "01:22:33:44:55:__", {1, 1}},
-        {"del", 2, 2, "001122334455", "00:12:23:34:45:5_", {3, 3}},
-        {"001122334455", 0, 0, "", "00:11:22:33:44:55", {17, 17}},
-        {"00:11:22:33:44:55", 0, 0, "", "00:11:22:33:44:55", {17, 17}},
-        {"22:33", 6, 6, "0011", "00:11:22:33:__:__", {12, 12}},
-    };
-    for (const Case& c : cases) {
-        Fill(c.entered, c.start, c.end);
-        const std::string action = c.action;
-        if (action == "\b") ASSERT_TRUE(view_->Type(kMasked, action));
-        else if (action == "del") ASSERT_TRUE(view_->PressKey(kMasked, EditKey::Delete));
-        else ASSERT_TRUE(view_->Paste(kMasked, action));
-        EXPECT_EQ(Shown(), c.shown) << c.action << " at " << c.start;
-        EXPECT_EQ(Selected(), c.after) << c.action << " at " << c.start;
-    }
 }
 
 TEST_F(MemoryAddressField, ShiftExtendsTheSelectionAndCutCopiesIt)
@@ -163,17 +111,59 @@ TEST_F(MemoryAddressField, APersonCannotEditAReadOnlyField)
     EXPECT_EQ(Shown(), "00:11:__:__:__:__");
 }
 
-TEST_F(MemoryAddressField, LocaleTimeSeparatorShowsBetweenThePairs)
-{
-    LocaleSeparators dots;
-    dots.time = '.';
-    Build(dots);
-    view_->Type(kMasked, "001122334455");
-    EXPECT_EQ(Shown(), "00.11.22.33.44.55");
-    view_->SetText(kMasked, "66.77.88.99.AA.BB");
-    EXPECT_EQ(view_->MaskedEditEnteredText(kMasked), "66778899AABB");
-    EXPECT_EQ(view_->MaskedEditFirstOpenPosition(kMasked, 0), 17);
-}
+// ---- the cases every host of the field passes, on a MemoryView ----
+
+class MemoryViewHost : public masked_edit_suite::AddressFieldHost {
+public:
+    ~MemoryViewHost() override { SetMaskedEditSeparators(std::nullopt); }
+
+    void Build(const LocaleSeparators& separators) override
+    {
+        SetMaskedEditSeparators(separators);
+        view_ = std::make_unique<MemoryView>(AddressTemplate());
+        view_->SetListener(&changes_);
+        view_->ShowWindow(true);
+        view_->MaskedEditSetPlaceholder(kMasked, '_');
+        view_->MaskedEditSetMask(kMasked, masked_edit_suite::kAddressMask);
+        view_->SetFocus(kMasked);
+        Reset();
+    }
+    void Fill(std::string_view entered, int start, int end) override
+    {
+        view_->SetText(kMasked, entered);
+        view_->SetSelection(kMasked, start, end);
+        Reset();
+    }
+    void Type(std::string_view bytes) override { view_->Type(kMasked, bytes); }
+    void Press(EditKey key, bool shift) override { EXPECT_TRUE(view_->PressKey(kMasked, key, shift)); }
+    void Copy() override { Type("\x03"); }
+    void Cut() override { Type("\x18"); }
+    void Paste(std::string_view clip) override { EXPECT_TRUE(view_->Paste(kMasked, clip)); }
+    void SetTextFromOutside(std::string_view text) override { view_->SetText(kMasked, text); }
+    std::string Shown() const override { return view_->GetText(kMasked); }
+    std::pair<int, int> Selected() const override { return view_->Selection(kMasked); }
+    std::string Entered() const override { return view_->MaskedEditEnteredText(kMasked); }
+    int FirstOpenPosition() const override { return view_->MaskedEditFirstOpenPosition(kMasked, 0); }
+    std::string Clipboard() const override { return view_->ClipboardText(); }
+    int Beeps() const override { return view_->Beeps() - beepsBefore_; }
+    int Changes() const override { return changes_.count; }
+
+private:
+    void Reset()
+    {
+        changes_.count = 0;
+        beepsBefore_ = view_->Beeps();
+    }
+
+    std::unique_ptr<MemoryView> view_;
+    EditChanges changes_;
+    int beepsBefore_ = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Memory, MaskedEditSuite,
+                         ::testing::Values(masked_edit_suite::HostFactory{"MemoryView",
+                                                                          [] { return std::make_unique<MemoryViewHost>(); }}),
+                         masked_edit_suite::HostFactoryName);
 
 }  // namespace
 }  // namespace quarn::ui
