@@ -203,6 +203,10 @@ void CMainDlg::OnTimeoutMessage()
     // The discovery dialog is already what a time-out offers: a second time-out while it
     // is open (from its own login, or a page timer) must not open it again.
     if (m_bSearchRunning) return;
+    // A page tick inside the dialog would wait for the device that is gone, and the
+    // Connections page closes the program when its list goes unanswered.
+    m_tabCtrl.Connections().StopRefreshTimer();
+    m_tabCtrl.Neighborhoods().StopRefreshTimer();
     m_bSearchRunning = true;
     const int found = m_searchDlg.DoModal(this);
     m_bSearchRunning = false;

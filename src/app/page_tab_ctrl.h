@@ -27,6 +27,7 @@ public:
     CBluetoothPage& Bluetooth() const { return static_cast<CBluetoothPage&>(Page(kBluetooth)); }
     CConnectionsPage& Connections() const { return static_cast<CConnectionsPage&>(Page(kConnections)); }
     CNeighborhoodsPage& Neighborhoods() const { return static_cast<CNeighborhoodsPage&>(Page(kNeighborhoods)); }
+    CRepeaterPage& Repeater() const { return static_cast<CRepeaterPage&>(Page(kRepeater)); }
     CInfoPage& Info() const { return static_cast<CInfoPage&>(Page(kInfo)); }
 
     int m_nCurrentPage = 0;

@@ -70,6 +70,19 @@ ListLines SplitListLines(std::string_view reply, std::size_t mostLines)
     return list;
 }
 
+void WalkReportLines(std::string_view reply, const std::function<bool(std::string_view line)>& visit)
+{
+    std::size_t start = 0;
+    while (start < reply.size()) {
+        std::size_t end = start;
+        while (end < reply.size() && !IsLineEnd(reply[end])) ++end;
+        const std::string_view line = reply.substr(start, end - start);
+        if (line.empty() || line.find(kOk) != std::string_view::npos) return;
+        if (!visit(line) || end == reply.size()) return;
+        start = end + kLineEnd.size();
+    }
+}
+
 std::vector<std::string> SplitFields(std::string_view line, std::size_t count, std::string_view separator)
 {
     std::vector<std::string> fields(count);

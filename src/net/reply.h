@@ -16,8 +16,8 @@ std::string TrimmedReply(std::string_view reply);
 
 // How a step decides that the device accepted a command.
 enum class ReplyTest {
-    ContainsOk,          // "+OK" anywhere in the reply
-    TrimmedIsOk,         // the trimmed reply is exactly "+OK"
+    ContainsOk,           // "+OK" anywhere in the reply
+    TrimmedIsOk,          // the trimmed reply is exactly "+OK"
     TrimmedStartsWithOk,  // the trimmed reply begins with "+OK"
     NotRefused,           // any reply that does not begin with "-ERR" (lists read on)
     AnyAnswer             // any reply at all: only silence fails
@@ -51,6 +51,12 @@ struct ListLines {
     std::size_t dropped = 0;
 };
 ListLines SplitListLines(std::string_view reply, std::size_t mostLines = kMostListRows);
+
+// Visits the lines of a report reply as the periodic inquiry and the repeater topology
+// are read: a line runs up to the first CR or LF, the next one starts two characters
+// after its end. The walk stops at an empty line, at the first line holding "+OK", after
+// a line without a line end, or when the visitor returns false.
+void WalkReportLines(std::string_view reply, const std::function<bool(std::string_view line)>& visit);
 
 // The first count fields of a line split at separator; the last field keeps the rest of
 // the line (separators included) and missing fields are empty.

@@ -20,6 +20,10 @@ public:
 
 // A page with a refresh timer (id 1) that the main window stops when the operator
 // clicks away from it.
+//
+// A tick that comes while one of the page's own handlers runs is skipped: a message box
+// of that handler lets timer messages through, and each of them would otherwise refresh
+// again and stack one more message box every period.
 class CTimedPage : public CDevicePage {
 public:
     using CDevicePage::CDevicePage;
@@ -28,12 +32,49 @@ public:
 
     bool m_bTimerRunning = false;
 
+    void StartRefreshTimer()
+    {
+        SetTimer(kRefreshTimer, kRefreshMilliseconds);
+        m_bTimerRunning = true;
+    }
+
     void StopRefreshTimer()
     {
         if (!m_bTimerRunning) return;
         KillTimer(kRefreshTimer);
         m_bTimerRunning = false;
     }
+
+    // Every timer message of the page, whatever its id.
+    void OnTimer(int /*timerId*/) final
+    {
+        if (m_bInHandler) return;
+        const HandlerRun run(*this);
+        OnRefreshTick();
+    }
+
+    // Whether one of the page's handlers is running now.
+    bool InHandler() const { return m_bInHandler; }
+
+protected:
+    // What a tick does.
+    virtual void OnRefreshTick() = 0;
+
+    // Marks a handler of the page as running for its lifetime; handlers may nest.
+    class HandlerRun {
+    public:
+        explicit HandlerRun(CTimedPage& page) : page_(page), outer_(page.m_bInHandler) { page_.m_bInHandler = true; }
+        ~HandlerRun() { page_.m_bInHandler = outer_; }
+        HandlerRun(const HandlerRun&) = delete;
+        HandlerRun& operator=(const HandlerRun&) = delete;
+
+    private:
+        CTimedPage& page_;
+        bool outer_;
+    };
+
+private:
+    bool m_bInHandler = false;
 };
 
 }  // namespace quarn

@@ -7,6 +7,7 @@
 #include "qt/painted_icons.h"
 #include "qt/qt_platform.h"
 #include "res/string_table.h"
+#include "sim/live_commands.h"
 #include "sim/sim_cli.h"
 #include "sim/simulator.h"
 
@@ -78,7 +79,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
-// Three simulated devices on loopback; discovery on a free port of 127.255.255.255.
+// Three simulated devices on loopback with live connections, neighbours and repeaters;
+// discovery on a free port of 127.255.255.255.
 std::unique_ptr<quarn::sim::Simulator> StartDemoDevices()
 {
     quarn::sim::CliOptions demo;
@@ -88,6 +90,9 @@ std::unique_ptr<quarn::sim::Simulator> StartDemoDevices()
     auto simulator = std::make_unique<quarn::sim::Simulator>(quarn::sim::MakeSimulatorOptions(demo));
     for (const auto& device : quarn::sim::MakeDevices(demo)) simulator->AddDevice(device);
     simulator->Start();
+    for (int i = 0; i < simulator->DeviceCount(); ++i) {
+        simulator->WithDeviceState(i, [i](quarn::sim::DeviceState& state) { quarn::sim::AddDemoLiveState(state, i); });
+    }
     return simulator;
 }
 

@@ -1,5 +1,7 @@
 #include "sim/simulator.h"
 
+#include "sim/live_commands.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@ Simulator::Simulator(SimulatorOptions options) : engine_(std::make_unique<Engine
     RegisterConfigCommands(engine_->commands);
     RegisterBluetoothCommands(engine_->commands);
     RegisterInfoCommands(engine_->commands);
+    RegisterLiveCommands(engine_->commands);
 }
 
 Simulator::~Simulator() { Stop(); }
