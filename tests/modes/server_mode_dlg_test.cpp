@@ -523,15 +523,15 @@ TEST_F(ServerModeTest, AfterAReconnectionTheHandlersSendNothingAndTheDialogClose
         const int result = Show(dialog, {}, [&](ui::MemoryView& view) {
             Forget();
             view.SelectListRow(Dlg::kDeviceList, 0);
-            main.SetConnection(std::make_unique<testing::ScriptedConnection>());
+            // The new connection is the device from now on: nothing may reach it.
+            auto connection = std::make_unique<testing::ScriptedConnection>();
+            device = connection.get();
+            main.SetConnection(std::move(connection));
             view.Click(button);
             EXPECT_TRUE(dialog.Ended());
         });
         EXPECT_EQ(result, ui::kIdCancel);
         EXPECT_TRUE(device->sent.empty());
-        auto connection = std::make_unique<testing::ScriptedConnection>();
-        device = connection.get();
-        main.SetConnection(std::move(connection));
         CommandList("+OK PORT PRSV KATO BIND RELE");
     }
 }
