@@ -37,12 +37,6 @@ COpModePage::COpModePage(ui::Platform& platform, DeviceSession& session)
     m_runAdvanced[kRs232Mode] = [this] { return RunNew<CSerialPortDlg>(); };
 }
 
-bool COpModePage::OnInitDialog()
-{
-    CDevicePage::OnInitDialog();
-    return true;
-}
-
 void COpModePage::DoDataExchange(ui::DataExchange& dx)
 {
     dx.Radio(kFirstModeRadio, m_nMode);

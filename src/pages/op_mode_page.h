@@ -48,7 +48,6 @@ public:
     std::array<std::function<int()>, kModeCount> m_runBeforeChange;
     std::array<std::function<int()>, kModeCount> m_runAdvanced;
 
-    bool OnInitDialog() override;
     void DoDataExchange(ui::DataExchange& dx) override;
     // Reads the current mode.
     void LoadFromDevice() override;
