@@ -1,5 +1,7 @@
 #include "modes/repeater_mode_dlg.h"
 
+#include "modes/table_line.h"
+
 #include <algorithm>
 
 namespace quarn {
@@ -11,16 +13,6 @@ constexpr int kIncorrectAddress = 232;
 constexpr int kCompleteAddress = 17;  // the first open position of a full field
 
 }  // namespace
-
-std::string JoinAddressPairs(const std::string& entered)
-{
-    std::string address;
-    for (std::size_t i = 0; i < entered.size(); ++i) {
-        if (i > 0 && i % 2 == 0) address += ':';
-        address += entered[i];
-    }
-    return address;
-}
 
 CRepeaterModeDlg::CRepeaterModeDlg(ui::Platform& platform, DeviceSession& session) : CDeviceDlg(kTemplate, platform, session)
 {
@@ -49,7 +41,7 @@ void CRepeaterModeDlg::OnOK()
         MessageBox(kIncorrectAddress);
         return;
     }
-    const std::string address = JoinAddressPairs(view.MaskedEditEnteredText(kAddressEdit));
+    const std::string address = JoinedAddress(view.MaskedEditEnteredText(kAddressEdit));
     // A refusal keeps the dialog open; it is not a lost device, so nothing is posted.
     if (!Step(DeviceStep{"station " + address + "\r\n", kTimeout, ReplyTest::ContainsOk, 206, 207}.WithoutPosting())) return;
     EndDialog(ui::kIdOk);

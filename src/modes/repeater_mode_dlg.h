@@ -25,8 +25,4 @@ public:
     void OnOK() override;
 };
 
-// Six pairs joined by ":" from the twelve entered characters of an address field, whatever
-// separator the field shows.
-std::string JoinAddressPairs(const std::string& entered);
-
 }  // namespace quarn

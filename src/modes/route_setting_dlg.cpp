@@ -1,7 +1,7 @@
 #include "modes/route_setting_dlg.h"
 
 #include "modes/device_list_dlg.h"
-#include "modes/repeater_mode_dlg.h"
+#include "modes/table_line.h"
 
 #include <algorithm>
 
@@ -74,14 +74,13 @@ void CRouteSettingDlg::OnOK()
             MessageBox(kFillTheAddress);
             return;
         }
-        result.destinations.emplace_back(JoinAddressPairs(view.MaskedEditEnteredText(edit)),
-                                         view.GetCheck(kBothChecks[row]) == 1);
+        result.destinations.emplace_back(JoinedAddress(view.MaskedEditEnteredText(edit)), view.GetCheck(kBothChecks[row]) == 1);
     }
     if (view.MaskedEditFirstOpenPosition(kFromEdit, 0) != kCompleteAddress) {
         MessageBox(kFillTheAddress);
         return;
     }
-    result.source = JoinAddressPairs(view.MaskedEditEnteredText(kFromEdit));
+    result.source = JoinedAddress(view.MaskedEditEnteredText(kFromEdit));
     m_result = std::move(result);
     EndDialog(ui::kIdOk);
 }

@@ -1,9 +1,9 @@
 #include "modes/serial_port_settings.h"
 
 #include "net/reply.h"
+#include "ui/control_rules.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace quarn {
@@ -18,15 +18,6 @@ std::pair<std::string_view, std::string_view> NextWord(std::string_view text)
     const std::size_t blank = text.find(' ');
     if (blank == std::string_view::npos) return {text, {}};
     return {text.substr(0, blank), text.substr(blank + 1)};
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
 }
 
 struct Flow {
@@ -78,7 +69,7 @@ std::optional<std::string> SerialPortCommand(const SerialPortSettings& settings)
         if (field->empty()) return std::nullopt;
     }
     for (const Flow& flow : kFlows) {
-        if (!EqualNoCase(settings.flowControl, flow.text)) continue;
+        if (!ui::EqualNoCase(settings.flowControl, flow.text)) continue;
         return "rs232 " + settings.baudRate + " " + settings.dataBits.front() + settings.parity.front() +
                settings.stopBits.front() + " " + std::string(flow.word) + "\r\n";
     }

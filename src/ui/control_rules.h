@@ -20,6 +20,8 @@ bool TakesFocus(ControlKind kind);
 
 // The order of a sorted combo box: 8-bit bytes, letters folded as ASCII.
 bool LessNoCase(std::string_view a, std::string_view b);
+// The same texts in that order: neither comes before the other.
+inline bool EqualNoCase(std::string_view a, std::string_view b) { return !LessNoCase(a, b) && !LessNoCase(b, a); }
 
 // A whole decimal number (optional sign), or nothing.
 std::optional<long> ParseNumber(std::string_view text);

@@ -104,8 +104,7 @@ void DataExchange::ComboSelectText(int id, std::string& text)
     const int count = view_.ComboCount(id);
     for (int i = 0; i < count; ++i) {
         const std::string item = view_.ComboItem(id, i);
-        if (item.size() >= text.size() && !LessNoCase(item.substr(0, text.size()), text) &&
-            !LessNoCase(text, item.substr(0, text.size()))) {
+        if (item.size() >= text.size() && EqualNoCase(std::string_view(item).substr(0, text.size()), text)) {
             view_.ComboSetCurSel(id, i);
             return;
         }
