@@ -1,13 +1,20 @@
 # The Debian package, built by CPack from the install target: `cpack -G DEB` in the build
 # folder (scripts/package.sh does it and checks the result).
 
+# The company's domain is not settled yet: the maintainer address and the AppStream id
+# below stand on the reserved example domain, and each is changed here, in one place.
 set(QUARN_PACKAGE_MAINTAINER "Velmo-Quarn maintainers <maintainers@velmo-quarn.example>"
   CACHE STRING "The Maintainer field of the Debian package")
+set(QUARN_APPSTREAM_ID "example.velmo_quarn.quarn_config"
+  CACHE STRING "The AppStream component id (reverse DNS), also the metainfo file's name")
 
 # Documentation: the README and the changelog (a native package's: changelog.gz),
 # compressed as Debian wants it.
 set(quarn_doc_dir share/doc/quarn-config)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${quarn_doc_dir})
+# No licence is granted yet: the copyright file says so, and that every right is reserved.
+configure_file(${PROJECT_SOURCE_DIR}/data/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${quarn_doc_dir})
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog.in
   ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.gz
@@ -19,8 +26,8 @@ install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${quarn_doc_
 
 # AppStream metainfo, with the project's version as its release.
 configure_file(${PROJECT_SOURCE_DIR}/data/quarn-config.metainfo.xml
-  ${PROJECT_BINARY_DIR}/metainfo/quarn-config.metainfo.xml @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/metainfo/quarn-config.metainfo.xml DESTINATION share/metainfo)
+  ${PROJECT_BINARY_DIR}/metainfo/${QUARN_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/metainfo/${QUARN_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
 
 set(CPACK_PACKAGE_NAME quarn-config)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

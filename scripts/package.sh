@@ -41,6 +41,8 @@ if [ "$program_version" != "quarn-config $version" ]; then
   failures=$((failures + 1))
 fi
 
+appstream_id=$(sed -n 's/^QUARN_APPSTREAM_ID:STRING=//p' "$build/CMakeCache.txt")
+metainfo=/usr/share/metainfo/$appstream_id.metainfo.xml
 files=$(dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's:^\./:/:')
 for f in \
   /usr/bin/quarn-config /usr/bin/quarnctl /usr/bin/quarn-sim \
@@ -49,8 +51,8 @@ for f in \
   /usr/share/bash-completion/completions/quarnctl \
   /usr/share/applications/quarn-config.desktop \
   /usr/share/icons/hicolor/scalable/apps/quarn-config.svg \
-  /usr/share/metainfo/quarn-config.metainfo.xml \
-  /usr/share/doc/quarn-config/README.md \
+  "$metainfo" \
+  /usr/share/doc/quarn-config/README.md /usr/share/doc/quarn-config/copyright \
   /usr/share/doc/quarn-config/changelog.gz; do
   if grep -qx -- "$f" <<<"$files"; then
     echo "ok:      $f"
@@ -99,7 +101,7 @@ else
 fi
 if command -v appstreamcli >/dev/null 2>&1; then
   echo "=== appstreamcli validate"
-  if ! appstreamcli validate --no-net "$unpacked/usr/share/metainfo/quarn-config.metainfo.xml"; then
+  if ! appstreamcli validate --no-net "$unpacked$metainfo"; then
     complaints=$((complaints + 1))
   fi
 else

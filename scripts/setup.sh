@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev
   # locale data; the locales themselves are generated below
   locales
+  # the Debian package: CPack's dependency lookup, and the checkers scripts/package.sh runs
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 # Finnish writes times and dates with "."; German groups thousands with ".".

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs the whole test suite twice: in the normal build
-# and in the build with AddressSanitizer and UndefinedBehaviorSanitizer. Then, with
+# and in the build with AddressSanitizer and UndefinedBehaviorSanitizer, and builds and
+# checks the Debian package after the normal run. Then, with
 # clang++, builds only the fuzz targets in a third folder and runs each briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,10 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   echo "=== $preset: tests"
   ctest --preset "$preset"
+  if [ "$preset" = default ]; then
+    echo "=== default: the Debian package, checked by lintian and the validators"
+    ./scripts/package.sh --strict
+  fi
 done
 
 if command -v clang++ >/dev/null 2>&1; then
