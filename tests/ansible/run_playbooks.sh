@@ -75,17 +75,26 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 cat "$work/sim.out"
-# "device 0: Quarn-Lab-1 address 127.0.0.2 control port 35023 discovery port 34101"
-python3 - "$work/sim.out" "$work/vars.json" "$quarnctl" "$password" "$work/backups" <<'PY'
+if [ "$(wc -l <"$work/sim.out")" -ne "$devices" ]; then
+  echo "quarn-sim did not start its $devices devices"
+  exit 1
+fi
+# The variables of the playbooks, and those of the example playbook, from the lines
+# "device 0: Quarn-Lab-1 address 127.0.0.2 control port 35023 discovery port 34101".
+python3 - "$work" "$quarnctl" "$password" <<'PY'
 import json, sys
-sim_out, vars_file, quarnctl, password, backups = sys.argv[1:]
+work, quarnctl, password = sys.argv[1:]
 devices = []
-for line in open(sim_out):
+for line in open(work + "/sim.out"):
     words = line.split()
     devices.append(dict(name=words[2], ip=words[4], port=int(words[7])))
     discovery_port = int(words[10])
 json.dump(dict(quarnctl=quarnctl, password=password, discovery_address="127.255.255.255",
-               discovery_port=discovery_port, devices=devices, backup_dir=backups), open(vars_file, "w"))
+               discovery_port=discovery_port, devices=devices, backup_dir=work + "/backups"),
+          open(work + "/vars.json", "w"))
+json.dump(dict(quarn_backup_dir=work + "/site-backups", quarn_password=password,
+               quarn_discovery_address="127.255.255.255", quarn_discovery_port=discovery_port),
+          open(work + "/example.json", "w"))
 PY
 
 cat >"$work/inventory" <<INV
@@ -95,14 +104,19 @@ INV
 
 run_playbook() {
   echo "== ansible-playbook $*"
-  ansible-playbook -i "$work/inventory" -e "@$work/vars.json" "$@"
+  ansible-playbook -i "$work/inventory" "$@"
 }
 
 for playbook in ${PLAYBOOKS:-discover_and_command backup_and_restore}; do
-  run_playbook "$here/$playbook.yml"
+  run_playbook "$here/$playbook.yml" -e "@$work/vars.json"
 done
 
-# The example playbook backs the site up into a folder of its own.
-run_playbook "$collection/playbooks/backup_sites.yml" \
-  -e "quarn_backup_dir=$work/site-backups" -e "quarn_discovery_address=127.255.255.255" \
-  -e "@$work/vars.json" -e '{"quarn_discovery_port": {{ discovery_port }}, "quarn_password": "{{ password }}"}'
+# The example playbook, with quarnctl found in PATH, backs the site up into a folder of
+# its own: a latest.qcf for each device.
+PATH=$(dirname "$quarnctl"):$PATH run_playbook "$collection/playbooks/backup_sites.yml" -e "@$work/example.json"
+latest=$(find "$work/site-backups" -name latest.qcf -type l | wc -l)
+if [ "$latest" -ne "$devices" ]; then
+  echo "the example playbook left $latest latest.qcf links, not $devices"
+  exit 1
+fi
+echo "== all playbooks passed"
