@@ -235,8 +235,8 @@ std::optional<std::string> FleetStore::LatestFile(const MacAddress& mac) const
     return file;
 }
 
-std::optional<std::string> FleetStore::Save(const MacAddress& mac, std::string_view text, std::chrono::system_clock::time_point time,
-                                            std::string& error) const
+std::optional<std::string> FleetStore::Save(const MacAddress& mac, std::string_view text,
+                                            std::chrono::system_clock::time_point time, std::string& error) const
 {
     const std::string folder = DeviceFolder(mac);
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {

@@ -432,6 +432,8 @@ int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::os
     if (verb == "exec") return Exec(rest, out, err);
     if (verb == "backup") return Backup(rest, err);
     if (verb == "restore") return RestoreVerb(rest, err);
+    if (verb == "backup-all") return BackupAll(rest, out, err);
+    if (verb == "restore-all") return RestoreAll(rest, out, err);
     return Usage(err, "unknown verb " + verb);
 }
 
