@@ -276,6 +276,18 @@ std::string ProfileFile::Read(std::string_view section, std::string_view key, st
 
 bool ProfileFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
 
+std::vector<std::string> ProfileFile::Sections() const
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const std::optional<std::string_view> name = SectionName(FirstLine(View(sections_[i].header)));
+        if (!name) continue;
+        const auto found = sectionIndex_.find(*name);
+        if (found != sectionIndex_.end() && found->second == i) names.emplace_back(found->first);
+    }
+    return names;
+}
+
 std::vector<std::string> ProfileFile::Keys(std::string_view section) const
 {
     std::vector<std::string> keys;

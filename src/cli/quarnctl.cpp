@@ -1,7 +1,9 @@
 #include "cli/quarnctl.h"
 
 #include "cli/arguments.h"
+#include "cli/fleet_verbs.h"
 #include "cli/output_format.h"
+#include "cli/verb_support.h"
 #include "backup/backup.h"
 #include "backup/restore.h"
 #include "net/command_channel.h"
@@ -98,6 +100,8 @@ Exit codes:
   8  the device closed or reset the connection during a command or the login
 )";
 
+}  // namespace
+
 int Usage(std::ostream& err, const std::string& problem)
 {
     err << "quarnctl: " << problem << "\n"
@@ -116,40 +120,6 @@ std::optional<int> ParseNumber(const std::string& text, int lowest, int highest)
     return value;
 }
 
-int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    std::string error;
-    const auto parsed = ParseArguments(args, {{"address", "port"}, {"json"}}, error);
-    if (!parsed) return Usage(err, error);
-    if (!parsed->operands.empty()) return Usage(err, "discover takes no operands");
-    const auto port = ParseNumber(parsed->Value("port").value_or("9097"), 1, 65535);
-    if (!port) return Usage(err, "--port takes a number from 1 to 65535");
-
-    DiscoverySocket socket;
-    if (!socket.Open(&error)) {
-        err << "quarnctl: cannot create the discovery socket: " << error << "\n";
-        return kConnectionFailed;
-    }
-    const std::string address = parsed->Value("address").value_or(kDefaultDiscoveryAddress);
-    if (!socket.SetDestination(address, static_cast<std::uint16_t>(*port)))
-        return Usage(err, "--address takes a dotted IPv4 address");
-    if (!socket.EnableBroadcast() || !socket.SendRequest()) {
-        err << "quarnctl: the discovery request could not be sent to " << socket.Destination() << "\n";
-        return kConnectionFailed;
-    }
-    const auto devices = CollectReplies(socket, [&] { err << "quarnctl: a reply could not be received\n"; });
-    if (const auto dropped = socket.DroppedDatagrams(); dropped && *dropped > 0) {
-        err << "quarnctl: note: " << *dropped << " replies were lost: the receive buffer (" << socket.ReceiveBufferBytes()
-            << " bytes) was full; see --help\n";
-    }
-    if (parsed->Has("json")) {
-        out << DevicesJson(devices);
-    } else {
-        for (const DeviceRecord& device : devices) out << DeviceLine(device);
-    }
-    return kDone;
-}
-
 std::optional<std::string> ReadPassword(const Arguments& parsed, std::ostream& err)
 {
     if (const auto file = parsed.Value("password-file")) {
@@ -166,6 +136,40 @@ std::optional<std::string> ReadPassword(const Arguments& parsed, std::ostream& e
     if (const char* fromEnvironment = std::getenv("QUARN_PASSWORD")) return std::string(fromEnvironment);
     return std::string();
 }
+
+std::optional<std::vector<DeviceRecord>> FindDevices(const Arguments& parsed, std::ostream& err, int& code)
+{
+    const auto port = ParseNumber(parsed.Value("port").value_or("9097"), 1, 65535);
+    if (!port) {
+        code = Usage(err, "--port takes a number from 1 to 65535");
+        return std::nullopt;
+    }
+    DiscoverySocket socket;
+    std::string error;
+    if (!socket.Open(&error)) {
+        err << "quarnctl: cannot create the discovery socket: " << error << "\n";
+        code = kConnectionFailed;
+        return std::nullopt;
+    }
+    const std::string address = parsed.Value("address").value_or(kDefaultDiscoveryAddress);
+    if (!socket.SetDestination(address, static_cast<std::uint16_t>(*port))) {
+        code = Usage(err, "--address takes a dotted IPv4 address");
+        return std::nullopt;
+    }
+    if (!socket.EnableBroadcast() || !socket.SendRequest()) {
+        err << "quarnctl: the discovery request could not be sent to " << socket.Destination() << "\n";
+        code = kConnectionFailed;
+        return std::nullopt;
+    }
+    auto devices = CollectReplies(socket, [&] { err << "quarnctl: a reply could not be received\n"; });
+    if (const auto dropped = socket.DroppedDatagrams(); dropped && *dropped > 0) {
+        err << "quarnctl: note: " << *dropped << " replies were lost: the receive buffer (" << socket.ReceiveBufferBytes()
+            << " bytes) was full; see --help\n";
+    }
+    return devices;
+}
+
+namespace {
 
 // HOST:PORT, the port after the last colon.
 bool SplitHostPort(const std::string& text, std::string& host, std::uint16_t& port)
@@ -194,7 +198,8 @@ int ReportLogin(LoginOutcome outcome, std::ostream& err)
     return kNoAnswer;
 }
 
-// The --timeout value, from 0 to 3600 seconds (default 10).
+}  // namespace
+
 std::optional<int> TimeoutOption(const Arguments& parsed, std::ostream& err, int& code)
 {
     const auto timeout = ParseNumber(parsed.Value("timeout").value_or("10"), 0, 3600);
@@ -208,12 +213,8 @@ int ReportLost(std::ostream& err, const std::string& during)
     return kConnectionLost;
 }
 
-// Connects the channel to HOST:PORT, giving up after connectLimit without an answer, and
-// logs in with the user of --user and the password of --password-file or QUARN_PASSWORD,
-// waiting at most --timeout seconds for each of the login's reads; --log copies the
-// console to err. Returns the exit code of a failure, or kDone.
 int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err,
-                    std::chrono::seconds connectLimit = kDefaultConnectLimit)
+                    std::chrono::seconds connectLimit)
 {
     int code = kDone;
     const auto timeout = TimeoutOption(parsed, err, code);
@@ -244,26 +245,83 @@ int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, Comman
     return ReportLogin(outcome, err);
 }
 
+std::optional<Arguments> ParseDeviceVerb(const std::vector<std::string>& args, const OptionSpec& own, std::ostream& err,
+                                         int& code)
+{
+    OptionSpec known{{"user", "password-file", "password", "timeout"}, {"log"}};
+    known.withValue.insert(own.withValue.begin(), own.withValue.end());
+    known.flags.insert(own.flags.begin(), own.flags.end());
+    std::string error;
+    auto parsed = ParseArguments(args, known, error);
+    if (!parsed) {
+        code = Usage(err, error);
+    } else if (parsed->Value("password")) {
+        code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
+    } else if (TimeoutOption(*parsed, err, code)) {
+        return parsed;
+    }
+    return std::nullopt;
+}
+
 void ReportNotes(const std::vector<std::string>& notes, std::ostream& err)
 {
     for (const std::string& note : notes) err << "quarnctl: note: " << note << "\n";
 }
 
+int ReportRestore(const RestoreResult& result, std::ostream& err)
+{
+    ReportNotes(result.notes, err);
+    if (result.connectionLost) {
+        std::string command = result.command;
+        while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
+        return ReportLost(err, "\"" + command + "\"");
+    }
+    switch (result.status) {
+    case RestoreResult::Status::Done: return kDone;
+    case RestoreResult::Status::Connected:
+        err << "quarnctl: You can't restore while bluetooth serial connected.\n";
+        return kDeviceRefused;
+    case RestoreResult::Status::ListUnanswered: err << "quarnctl: no answer to \"list\"\n"; return kNoAnswer;
+    case RestoreResult::Status::TimedOut:
+        err << "quarnctl: Restore is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << ")\n";
+        return kNoAnswer;
+    case RestoreResult::Status::Rs232Refused:
+        err << "quarnctl: Restore Failed!\nTo set Velmo-Quarn to RS232 mode, user need to change the Consolue "
+               "switch to data mode.\nAfter changing the data mode, please restart Velmo-Quarn.\n";
+        return kDeviceRefused;
+    case RestoreResult::Status::FileFailed: err << "quarnctl: " << result.error << "\n"; return kFileFailed;
+    }
+    return kFileFailed;
+}
+
+namespace {
+
+int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const auto parsed = ParseArguments(args, {{"address", "port"}, {"json"}}, error);
+    if (!parsed) return Usage(err, error);
+    if (!parsed->operands.empty()) return Usage(err, "discover takes no operands");
+    int code = kDone;
+    const auto devices = FindDevices(*parsed, err, code);
+    if (!devices) return code;
+    if (parsed->Has("json")) {
+        out << DevicesJson(*devices);
+    } else {
+        for (const DeviceRecord& device : *devices) out << DeviceLine(device);
+    }
+    return kDone;
+}
+
 std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vector<std::string>& args, std::ostream& err,
                                        int& code)
 {
-    std::string error;
-    auto parsed = ParseArguments(args, {{"user", "password-file", "password", "timeout"}, {"log"}}, error);
-    if (!parsed) {
-        code = Usage(err, error);
-    } else if (parsed->Value("password")) {
-        code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
-    } else if (parsed->operands.size() != 2) {
+    auto parsed = ParseDeviceVerb(args, {}, err, code);
+    if (parsed && parsed->operands.size() != 2) {
         code = Usage(err, verb + " needs HOST:PORT and FILE");
-    } else if (TimeoutOption(*parsed, err, code)) {
-        return parsed;
+        return std::nullopt;
     }
-    return std::nullopt;
+    return parsed;
 }
 
 int Backup(const std::vector<std::string>& args, std::ostream& err)
@@ -322,28 +380,7 @@ int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
             err << "step " << step << " of " << kRestoreSteps << ": " << name << "\n" << std::flush;
         });
     }
-    ReportNotes(result.notes, err);
-    if (result.connectionLost) {
-        std::string command = result.command;
-        while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
-        return ReportLost(err, "\"" + command + "\"");
-    }
-    switch (result.status) {
-    case RestoreResult::Status::Done: return kDone;
-    case RestoreResult::Status::Connected:
-        err << "quarnctl: You can't restore while bluetooth serial connected.\n";
-        return kDeviceRefused;
-    case RestoreResult::Status::ListUnanswered: err << "quarnctl: no answer to \"list\"\n"; return kNoAnswer;
-    case RestoreResult::Status::TimedOut:
-        err << "quarnctl: Restore is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << ")\n";
-        return kNoAnswer;
-    case RestoreResult::Status::Rs232Refused:
-        err << "quarnctl: Restore Failed!\nTo set Velmo-Quarn to RS232 mode, user need to change the Consolue "
-               "switch to data mode.\nAfter changing the data mode, please restart Velmo-Quarn.\n";
-        return kDeviceRefused;
-    case RestoreResult::Status::FileFailed: err << "quarnctl: " << result.error << "\n"; return kFileFailed;
-    }
-    return kFileFailed;
+    return ReportRestore(result, err);
 }
 
 int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -395,6 +432,8 @@ int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::os
     if (verb == "exec") return Exec(rest, out, err);
     if (verb == "backup") return Backup(rest, err);
     if (verb == "restore") return RestoreVerb(rest, err);
+    if (verb == "backup-all") return BackupAll(rest, out, err);
+    if (verb == "restore-all") return RestoreAll(rest, out, err);
     return Usage(err, "unknown verb " + verb);
 }
 
