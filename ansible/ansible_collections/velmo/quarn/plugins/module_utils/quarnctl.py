@@ -95,7 +95,7 @@ def device_address(module):
 
 
 def mac_folder(mac):
-    """The folder of a device in a backup directory: 02:51:75:61:00:01 -> 02-51-75-61-00-01."""
+    """The name of a device's folder of backups: 02:51:75:61:00:01 -> 02-51-75-61-00-01."""
     return mac.upper().replace(":", "-")
 
 

@@ -94,9 +94,9 @@ devices:
   elements: dict
   contains:
     mac:
-      description: The device's MAC address.
+      description: The device's MAC address, as its folder is named.
       type: str
-      sample: "02:51:75:61:00:01"
+      sample: "02-51-75-61-00-01"
     name:
       description: Its friendly name.
       type: str
@@ -112,7 +112,9 @@ devices:
       type: str
       sample: backed-up
     file:
-      description: The new backup file; empty when none was written.
+      description:
+        - The new backup file for C(backed-up); for C(unchanged) the latest backup,
+          which the device's configuration equals; empty otherwise.
       type: str
       sample: /var/backups/quarn/02-51-75-61-00-01/20261213T010203Z.qcf
     reason:
@@ -200,13 +202,16 @@ def back_up(module, quarnctl):
 def planned_outcome(quarnctl, device, dest):
     """What a backup of the device would do: compares it with its latest.qcf."""
     address = "%s:%s" % (device["ip"], device["control_port"])
-    planned = dict(mac=device["mac"], name=device["friendly_name"], address=address, file="", reason="")
-    latest = os.path.join(dest, mac_folder(device["mac"]), "latest.qcf")
+    folder = mac_folder(device["mac"])
+    planned = dict(mac=folder, name=device["friendly_name"], address=address, file="", reason="")
+    latest = os.path.join(dest, folder, "latest.qcf")
     if not os.path.exists(latest):
         return dict(planned, outcome="would-back-up")
     rc, out, err = quarnctl.run("diff", [], [address, latest], login=True)
-    if rc in (0, DIFFER):
-        return dict(planned, outcome="unchanged" if rc == 0 else "would-back-up")
+    if rc == 0:
+        return dict(planned, outcome="unchanged", file=os.path.realpath(latest))
+    if rc == DIFFER:
+        return dict(planned, outcome="would-back-up")
     return dict(planned, outcome="failed", reason=err.strip() or "quarnctl diff exited with %d" % rc)
 
 
