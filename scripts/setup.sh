@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev
   # locale data; the locales themselves are generated below
   locales
+  # the playbooks of the Ansible collection velmo.quarn
+  ansible-core
 )
 
 # Finnish writes times and dates with "."; German groups thousands with ".".
