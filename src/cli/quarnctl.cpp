@@ -79,6 +79,37 @@ Verbs:
       ("step n of 20: NAME"). Commands accepted before a failure stay in effect.
       --timeout N bounds the login only; each command waits up to 10 seconds.
 
+  backup-all DIR [--address A] [--port N] [--jobs N] [--if-changed] [--json]
+             [--user U] [--password-file F] [--timeout N] [--log]
+      Discovers the devices as discover does, then backs up every device found,
+      up to N at once (--jobs, 1 to 256, default 8), each on its own connection
+      and logged in as exec does. Each backup is a new file
+      DIR/MAC/TIME.qcf (MAC as 00-1A-2B-3C-4D-5E, TIME in UTC as
+      20261213T010203Z, with -2, -3, ... when that name is taken), and
+      DIR/MAC/latest.qcf, a symbolic link, is replaced to lead to the newest.
+      A backup never replaces an earlier one; a failed backup leaves no file and
+      latest.qcf as it was. DIR is created when missing and checked before any
+      device is contacted. --if-changed: a device whose configuration equals
+      its latest.qcf (as diff compares them) is "unchanged" and gets no file.
+      Standard output: one tab-separated line per device, in MAC order:
+      MAC, name, ADDRESS:PORT, outcome (backed-up, unchanged or failed), the
+      file (empty when none) and the reason of a failure; fields escaped as by
+      discover. With --json: an array of objects with the keys mac, name,
+      address, outcome, file, reason (all strings). Standard error: one line per
+      device as it finishes ("n of N: MAC NAME ADDRESS:PORT OUTCOME ..."); with
+      --log each device's console before its line.
+
+  restore-all DIR [--address A] [--port N] [--jobs N] [--dry-run] [--json]
+              [--user U] [--password-file F] [--timeout N] [--log]
+      Discovers the devices, then restores each device found from its
+      DIR/MAC/latest.qcf, as restore does, up to N at once: outcome "restored",
+      or "failed" with its reason (the file refused, the restore refused or cut
+      short). A device without latest.qcf is "skipped" (reason "no backup"),
+      which is no failure. --dry-run: logs in and makes the restore's "list"
+      check only, sending none of the restore's commands; outcome "dry-run",
+      and the reason counts the commands the restore would send ("N commands").
+      Summary, --json and progress as for backup-all.
+
   help, --help
       Shows this text.
 
@@ -93,11 +124,14 @@ Exit codes:
   3  connection failed (or the discovery request could not be sent)
   4  login refused
   5  no answer in time: to a command, to "list" before a restore, or to the
-     login (its greeting and its two answers included)
+     login (its greeting and its two answers included); backup-all,
+     restore-all: no device answered discovery
   6  backup, restore: the configuration file could not be written or read, or
-     is not one that can be written or restored
+     is not one that can be written or restored; backup-all, restore-all: DIR
+     cannot be written or read
   7  restore: refused (Bluetooth serial connection active, or RS232 mode refused)
-  8  the device closed or reset the connection during a command or the login
+  8  the device closed or reset the connection during a command or the login;
+     backup-all, restore-all: one or more devices failed (the others are done)
 )";
 
 }  // namespace

@@ -44,8 +44,12 @@ expect() {
   fi
 }
 
-expect "quarnctl " "--help backup discover exec help restore"
-expect "quarnctl re" "restore"
+expect "quarnctl " "--help backup backup-all discover exec help restore restore-all"
+expect "quarnctl re" "restore restore-all"
+expect "quarnctl backup-all --" "--address --if-changed --jobs --json --log --password-file --port --timeout --user"
+expect "quarnctl restore-all --d" "--dry-run"
+expect "quarnctl backup-all " "saved"
+expect "quarnctl restore-all --jobs 4 s" "saved"
 expect "quarnctl discover --" "--address --json --port"
 expect "quarnctl exec 127.0.0.2:9100 --p" "--password-file"
 expect "quarnctl backup --" "--log --password-file --timeout --user"
@@ -66,7 +70,7 @@ offered() {
   printf '%s\n' "${COMPREPLY[@]}"
 }
 from_help=$("$quarnctl" --help | grep -o -- '--[a-z][a-z0-9-]*' | grep -vx -- --help | sort -u | xargs)
-from_completion=$({ offered discover; offered exec; offered backup; offered restore; } | sort -u | xargs)
+from_completion=$({ offered discover; offered exec; offered backup; offered restore; offered backup-all; offered restore-all; } | sort -u | xargs)
 if [ -z "$from_help" ] || [ "$from_help" != "$from_completion" ]; then
   echo "FAIL: quarnctl --help names '$from_help', the completion offers '$from_completion'"
   failures=$((failures + 1))
