@@ -28,6 +28,7 @@ EXIT_MEANINGS = {
 
 DIFFER = 1
 NO_ANSWER = 5
+CONNECTION_LOST = 8
 
 LOGIN_ARGUMENT_SPEC = dict(
     user=dict(type="str", default="admin"),
@@ -151,6 +152,15 @@ class Quarnctl:
             return json.loads(text)
         except ValueError as error:
             self.module.fail_json(msg="quarnctl %s printed no valid JSON: %s" % (verb, error), stdout=text)
+
+    @staticmethod
+    def summary(text):
+        """The per-device summary a fleet verb printed, or [] when it printed none."""
+        try:
+            devices = json.loads(text)
+        except ValueError:
+            return []
+        return devices if isinstance(devices, list) else []
 
     def discover(self, address, port):
         options = ["--json", "--port", str(port)]

@@ -141,6 +141,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.velmo.quarn.plugins.module_utils.quarnctl import (
+    CONNECTION_LOST,
     DIFFER,
     DISCOVERY_ARGUMENT_SPEC,
     LOGIN_ARGUMENT_SPEC,
@@ -192,7 +193,8 @@ def back_up(module, quarnctl):
             module.fail_json(msg="cannot create dest %s: %s" % (params["dest"], error), rc=6)
     options = ["--if-changed", "--json", "--jobs", str(params["jobs"])] + discovery_options(params)
     rc, out, err = quarnctl.run("backup-all", options, [params["dest"]], login=True)
-    devices = quarnctl.json("backup-all", out) if out.strip() else []
+    # Exit code 8 (some device failed) comes with the summary; earlier failures print none.
+    devices = quarnctl.summary(out)
     result = summary_result(devices, rc, err)
     if rc != 0:
         quarnctl.fail(QuarnctlError("backup-all", rc, out, err), **result)
@@ -229,7 +231,7 @@ def plan(module, quarnctl):
     stderr = "".join("%s: %s\n" % (d["address"], d["reason"]) for d in devices if d["outcome"] == "failed")
     result = summary_result(devices, 0, stderr)
     if stderr:
-        result["rc"] = 8
+        result["rc"] = CONNECTION_LOST
         module.fail_json(msg="the configuration of some devices could not be read:\n" + stderr, **result)
     module.exit_json(**result)
 
