@@ -4,10 +4,10 @@
 #include "backup/config_compare.h"
 #include "backup/restore.h"
 #include "backup/restore_plan.h"
+#include "cli/device_verb.h"
 #include "cli/fleet_store.h"
 #include "cli/output_format.h"
 #include "cli/quarnctl.h"
-#include "cli/verb_support.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -168,17 +169,12 @@ std::string SummaryJson(const std::vector<DeviceOutcome>& outcomes)
 // The login options, --address, --port, --jobs, --json and the verb's own; one operand,
 // DIR. The password file is read once here, so that one that cannot be read is found
 // before any device is contacted.
-std::optional<FleetOptions> ParseFleetVerb(const std::string& verb, const std::vector<std::string>& args, OptionSpec own,
-                                           std::ostream& err, int& code)
+std::optional<FleetOptions> ParseFleetVerb(const std::string& verb, const std::vector<std::string>& args,
+                                           std::set<std::string> flags, std::ostream& err, int& code)
 {
-    own.withValue.insert({"address", "port", "jobs"});
-    own.flags.insert("json");
-    auto parsed = ParseDeviceVerb(args, own, err, code);
+    flags.insert("json");
+    auto parsed = ParseDeviceVerb(args, {std::move(flags), 1, verb + " needs DIR", {"address", "port", "jobs"}}, err, code);
     if (!parsed) return std::nullopt;
-    if (parsed->operands.size() != 1) {
-        code = Usage(err, verb + " needs DIR");
-        return std::nullopt;
-    }
     const auto jobs = ParseNumber(parsed->Value("jobs").value_or(std::to_string(kDefaultJobs)), 1, kMostJobs);
     if (!jobs) {
         code = Usage(err, "--jobs takes a number from 1 to " + std::to_string(kMostJobs));
@@ -309,7 +305,7 @@ DeviceOutcome RestoreDevice(const FleetOptions& options, const FleetStore& store
 int BackupAll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     int code = kDone;
-    const auto options = ParseFleetVerb("backup-all", args, {{}, {"if-changed"}}, err, code);
+    const auto options = ParseFleetVerb("backup-all", args, {"if-changed"}, err, code);
     if (!options) return code;
     const FleetStore store(options->directory);
     std::string error;
@@ -325,7 +321,7 @@ int BackupAll(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RestoreAll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     int code = kDone;
-    const auto options = ParseFleetVerb("restore-all", args, {{}, {"dry-run"}}, err, code);
+    const auto options = ParseFleetVerb("restore-all", args, {"dry-run"}, err, code);
     if (!options) return code;
     const FleetStore store(options->directory);
     std::string error;

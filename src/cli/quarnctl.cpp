@@ -1,9 +1,10 @@
 #include "cli/quarnctl.h"
 
 #include "cli/arguments.h"
+#include "cli/device_verb.h"
 #include "cli/fleet_verbs.h"
+#include "cli/inspect_verbs.h"
 #include "cli/output_format.h"
-#include "cli/verb_support.h"
 #include "backup/backup.h"
 #include "backup/restore.h"
 #include "net/command_channel.h"
@@ -68,7 +69,8 @@ Verbs:
       SIGTERM; one left by a killed quarnctl is removed by the next backup.
       --timeout N bounds the login only; each query waits up to 10 seconds.
 
-  restore HOST:PORT FILE [--user U] [--password-file F] [--timeout N] [--log]
+  restore HOST:PORT FILE [--dry-run] [--user U] [--password-file F] [--timeout N]
+          [--log]
       Logs in as exec does and writes the configuration in FILE back into the
       device, as the set commands of its sections. FILE is read and checked
       before connecting: one larger than 16 MB, one holding none of the 19
@@ -78,6 +80,29 @@ Verbs:
       Bluetooth serial connection is active. Progress goes to standard error
       ("step n of 20: NAME"). Commands accepted before a failure stay in effect.
       --timeout N bounds the login only; each command waits up to 10 seconds.
+      --dry-run: logs in and makes the same check ("list"), then writes to
+      standard output the command lines the restore would send, one per line
+      without their CR LF, and sends none of them.
+
+  show HOST:PORT [--json] [--user U] [--password-file F] [--timeout N] [--log]
+      Logs in as exec does and reads the device's configuration with the
+      backup's 19 queries, writing nothing: to standard output exactly the
+      bytes a backup would write into its file. With --json: one object of
+      sections, each an object of keys and string values, in file order (a
+      list's SUM and numbered keys are keys like any other).
+
+  diff HOST:PORT FILE [--json] [--user U] [--password-file F] [--timeout N] [--log]
+      Reads the device's configuration as show does and compares it with the
+      configuration file FILE (read and checked as restore does, before
+      connecting). Sections and keys are matched ignoring case, as the restore
+      reads them; values are compared exactly. One line per difference, those
+      of the file's entries in file order, then the entries only on the device:
+        changed [SECTION] key: FILEVALUE -> DEVICEVALUE
+        added [SECTION] key: DEVICEVALUE     (on the device, not in FILE)
+        missing [SECTION] key: FILEVALUE     (in FILE, not on the device)
+      With --json: {"equal": true|false, "differences": [{"change", "section",
+      "key", "file", "device"}]}, "file" or "device" null where the key is absent.
+      Exit code 0 when they are equal, 1 when they differ.
 
   backup-all DIR [--address A] [--port N] [--jobs N] [--if-changed] [--json]
              [--user U] [--password-file F] [--timeout N] [--log]
@@ -115,20 +140,21 @@ Verbs:
 
 Options may stand anywhere after the verb; "--" ends them.
 
-The verbs exec, backup and restore give up (exit code 3) on a device that does not
+The verbs exec, show, diff, backup and restore give up (exit code 3) on a device that does not
 accept the connection within 10 seconds; exec within --timeout seconds unless it is 0.
 
 Exit codes:
-  0  done
+  0  done (diff: the configurations are equal)
+  1  diff: the configurations differ
   2  usage error
   3  connection failed (or the discovery request could not be sent)
   4  login refused
   5  no answer in time: to a command, to "list" before a restore, or to the
      login (its greeting and its two answers included); backup-all,
      restore-all: no device answered discovery
-  6  backup, restore: the configuration file could not be written or read, or
-     is not one that can be written or restored; backup-all, restore-all: DIR
-     cannot be written or read
+  6  backup, restore, diff: the configuration file could not be written or
+     read, or is not one that can be written or restored; backup-all,
+     restore-all: DIR cannot be written or read
   7  restore: refused (Bluetooth serial connection active, or RS232 mode refused)
   8  the device closed or reset the connection during a command or the login;
      backup-all, restore-all: one or more devices failed (the others are done)
@@ -279,18 +305,21 @@ int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, Comman
     return ReportLogin(outcome, err);
 }
 
-std::optional<Arguments> ParseDeviceVerb(const std::vector<std::string>& args, const OptionSpec& own, std::ostream& err,
+std::optional<Arguments> ParseDeviceVerb(const std::vector<std::string>& args, const DeviceVerbSyntax& syntax, std::ostream& err,
                                          int& code)
 {
-    OptionSpec known{{"user", "password-file", "password", "timeout"}, {"log"}};
-    known.withValue.insert(own.withValue.begin(), own.withValue.end());
-    known.flags.insert(own.flags.begin(), own.flags.end());
     std::string error;
-    auto parsed = ParseArguments(args, known, error);
+    std::set<std::string> flags = syntax.flags;
+    flags.insert("log");
+    std::set<std::string> values = syntax.values;
+    values.insert({"user", "password-file", "password", "timeout"});
+    auto parsed = ParseArguments(args, {values, flags}, error);
     if (!parsed) {
         code = Usage(err, error);
     } else if (parsed->Value("password")) {
         code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
+    } else if (parsed->operands.size() != syntax.operands) {
+        code = Usage(err, syntax.needs);
     } else if (TimeoutOption(*parsed, err, code)) {
         return parsed;
     }
@@ -348,14 +377,9 @@ int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }
 
 std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vector<std::string>& args, std::ostream& err,
-                                       int& code)
+                                       int& code, std::set<std::string> flags = {})
 {
-    auto parsed = ParseDeviceVerb(args, {}, err, code);
-    if (parsed && parsed->operands.size() != 2) {
-        code = Usage(err, verb + " needs HOST:PORT and FILE");
-        return std::nullopt;
-    }
-    return parsed;
+    return ParseDeviceVerb(args, {std::move(flags), 2, verb + " needs HOST:PORT and FILE"}, err, code);
 }
 
 int Backup(const std::vector<std::string>& args, std::ostream& err)
@@ -392,10 +416,10 @@ int Backup(const std::vector<std::string>& args, std::ostream& err)
     return kFileFailed;
 }
 
-int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
+int RestoreVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     int code = kDone;
-    const auto parsed = ParseFileVerb("restore", args, err, code);
+    const auto parsed = ParseFileVerb("restore", args, err, code, {"dry-run"});
     if (!parsed) return code;
     const std::string& path = parsed->operands[1];
     std::string error;
@@ -410,6 +434,7 @@ int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
 
     RestoreResult result;
     if (CheckRestoreAllowed(channel, result)) {
+        if (parsed->Has("dry-run")) return PrintPlannedRestore(*file, out, err);
         result = ReplayProfile(channel, *file, [&err](std::size_t step, std::string_view name) {
             err << "step " << step << " of " << kRestoreSteps << ": " << name << "\n" << std::flush;
         });
@@ -465,7 +490,9 @@ int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::os
     if (verb == "discover") return Discover(rest, out, err);
     if (verb == "exec") return Exec(rest, out, err);
     if (verb == "backup") return Backup(rest, err);
-    if (verb == "restore") return RestoreVerb(rest, err);
+    if (verb == "restore") return RestoreVerb(rest, out, err);
+    if (verb == "show") return Show(rest, out, err);
+    if (verb == "diff") return Diff(rest, out, err);
     if (verb == "backup-all") return BackupAll(rest, out, err);
     if (verb == "restore-all") return RestoreAll(rest, out, err);
     return Usage(err, "unknown verb " + verb);
