@@ -1,56 +1,28 @@
 #include "backup/config_compare.h"
 
-#include <unordered_map>
+#include <functional>
 
 namespace quarn {
 
 namespace {
 
-// Keys and sections match ignoring the case of ASCII letters only, as in the file itself.
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-struct Entry {
-    std::string_view key;
-    std::string_view value;
-};
-
-// The entries of one section as the restore reads them: in file order, the first of keys
-// that are equal ignoring case only, each found by its lower-cased key.
-class SectionEntries {
-public:
-    SectionEntries(const ProfileFile& profile, std::string_view section)
-    {
-        profile.ForEachEntry(section, [this](std::string_view key, std::string_view value) {
-            if (positions_.try_emplace(LowerAscii(key), entries_.size()).second) entries_.push_back({key, value});
-        });
-    }
-
-    const std::vector<Entry>& InOrder() const { return entries_; }
-    const Entry* Find(std::string_view key) const
-    {
-        const auto found = positions_.find(LowerAscii(key));
-        return found == positions_.end() ? nullptr : &entries_[found->second];
-    }
-
-private:
-    std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> positions_;
-};
-
-ConfigDifference Difference(ConfigDifference::Change change, std::string_view section, std::string_view key, const Entry* inFile,
-                            const Entry* onDevice)
+ConfigDifference Difference(ConfigDifference::Change change, std::string_view section, std::string_view key,
+                            std::optional<std::string_view> inFile, std::optional<std::string_view> onDevice)
 {
     ConfigDifference difference{change, std::string(section), std::string(key), std::nullopt, std::nullopt};
-    if (inFile) difference.fileValue = std::string(inFile->value);
-    if (onDevice) difference.deviceValue = std::string(onDevice->value);
+    if (inFile) difference.fileValue = std::string(*inFile);
+    if (onDevice) difference.deviceValue = std::string(*onDevice);
     return difference;
+}
+
+// Visits the entries of the section as the restore reads them: of keys equal ignoring
+// case, only the first, which is the one whose value Value finds.
+void ForEachEntryRead(const ProfileFile& profile, std::string_view section,
+                      const std::function<void(std::string_view key, std::string_view value)>& visit)
+{
+    profile.ForEachEntry(section, [&](std::string_view key, std::string_view value) {
+        if (profile.Value(section, key)->data() == value.data()) visit(key, value);
+    });
 }
 
 }  // namespace
@@ -69,22 +41,22 @@ std::vector<ConfigDifference> CompareConfigurations(const ProfileFile& file, con
 {
     using Change = ConfigDifference::Change;
     std::vector<ConfigDifference> differences;
+    // The same text reads as the same configuration: the usual case costs one comparison.
+    if (file.Text() == device.Text()) return differences;
     for (const std::string& section : file.Sections()) {
-        const SectionEntries inFile(file, section), onDevice(device, section);
-        for (const Entry& entry : inFile.InOrder()) {
-            const Entry* deviceEntry = onDevice.Find(entry.key);
-            if (!deviceEntry) {
-                differences.push_back(Difference(Change::Missing, section, entry.key, &entry, nullptr));
-            } else if (deviceEntry->value != entry.value) {
-                differences.push_back(Difference(Change::Changed, section, entry.key, &entry, deviceEntry));
+        ForEachEntryRead(file, section, [&](std::string_view key, std::string_view value) {
+            const std::optional<std::string_view> onDevice = device.Value(section, key);
+            if (!onDevice) {
+                differences.push_back(Difference(Change::Missing, section, key, value, std::nullopt));
+            } else if (*onDevice != value) {
+                differences.push_back(Difference(Change::Changed, section, key, value, onDevice));
             }
-        }
+        });
     }
     for (const std::string& section : device.Sections()) {
-        const SectionEntries inFile(file, section), onDevice(device, section);
-        for (const Entry& entry : onDevice.InOrder()) {
-            if (!inFile.Find(entry.key)) differences.push_back(Difference(Change::Added, section, entry.key, nullptr, &entry));
-        }
+        ForEachEntryRead(device, section, [&](std::string_view key, std::string_view value) {
+            if (!file.Value(section, key)) differences.push_back(Difference(Change::Added, section, key, std::nullopt, value));
+        });
     }
     return differences;
 }
