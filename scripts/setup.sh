@@ -16,6 +16,8 @@ packages=(
   locales
   # the Debian package: CPack's dependency lookup, and the checkers scripts/package.sh runs
   dpkg-dev file lintian desktop-file-utils appstream
+  # the playbooks of the Ansible collection velmo.quarn
+  ansible-core
 )
 
 # Finnish writes times and dates with "."; German groups thousands with ".".

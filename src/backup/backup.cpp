@@ -209,19 +209,6 @@ void WriteRoute(ProfileFile& file, std::string_view reply, std::vector<std::stri
     file.Write("ROUTE", "SUM", std::to_string(count));
 }
 
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 const char* KindOf(mode_t mode)
 {
     if (S_ISDIR(mode)) return "a directory";
@@ -378,7 +365,7 @@ BackupResult BackUp(CommandChannel& channel, const std::string& path, const Back
     BackupResult result = CollectBackup(channel, file, progress);
     bool written = false;
     if (result.status == BackupResult::Status::Done) {
-        written = WriteAll(fd, file.Text()) && ::fsync(fd) == 0;
+        written = WriteAndSync(fd, file.Text());
         if (!written) failed.error = "cannot write " + temporary + ": " + std::strerror(errno);
     }
     if (::close(fd) != 0 && written) {

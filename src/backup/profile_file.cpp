@@ -266,15 +266,33 @@ ProfileFile::WriteOutcome ProfileFile::Write(std::string_view section, std::stri
 
 std::string ProfileFile::Read(std::string_view section, std::string_view key, std::size_t buffer) const
 {
+    const std::optional<std::string_view> value = Value(section, key);
+    if (!value || buffer == 0) return {};
+    return std::string(value->substr(0, buffer - 1));
+}
+
+std::optional<std::string_view> ProfileFile::Value(std::string_view section, std::string_view key) const
+{
     const Section* found = FindSection(section);
-    if (!found || buffer == 0) return {};
+    if (!found) return std::nullopt;
     const auto line = found->keys.find(key);
-    if (line == found->keys.end()) return {};
-    const std::string_view value = ValueOf(FirstLine(View(found->lines[line->second])));
-    return std::string(value.substr(0, buffer - 1));
+    if (line == found->keys.end()) return std::nullopt;
+    return ValueOf(FirstLine(View(found->lines[line->second])));
 }
 
 bool ProfileFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
+
+std::vector<std::string> ProfileFile::Sections() const
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const std::optional<std::string_view> name = SectionName(FirstLine(View(sections_[i].header)));
+        if (!name) continue;
+        const auto found = sectionIndex_.find(*name);
+        if (found != sectionIndex_.end() && found->second == i) names.emplace_back(found->first);
+    }
+    return names;
+}
 
 std::vector<std::string> ProfileFile::Keys(std::string_view section) const
 {

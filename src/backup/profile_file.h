@@ -57,7 +57,13 @@ public:
     WriteOutcome Write(std::string_view section, std::string_view key, std::string_view value);
     // The value of key in section, cut to buffer - 1 characters; "" when either is missing.
     std::string Read(std::string_view section, std::string_view key, std::size_t buffer = kValueBuffer) const;
+    // The whole value of key in section (the first of equal keys), not cut to a buffer;
+    // nothing when either is missing. It views the profile's text, valid until a write.
+    std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
     bool HasSection(std::string_view section) const;
+    // The sections in file order, as first spelt; a section that occurs twice is named once,
+    // where it first occurs (the one that is read).
+    std::vector<std::string> Sections() const;
     // The keys of a section in file order, as spelt in the file.
     std::vector<std::string> Keys(std::string_view section) const;
     // Every entry of the section in file order with its whole value (not cut to a buffer).

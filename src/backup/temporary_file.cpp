@@ -110,7 +110,8 @@ std::size_t RemoveStaleTemporaryFiles(const std::string& target)
 
 int CreateTemporaryFile(const std::string& target, std::string& path, std::string& error)
 {
-    static std::mt19937 generator(std::random_device{}());
+    // One per thread: backups of several devices may run at once.
+    thread_local std::mt19937 generator(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = TemporaryFileName(target, ::getpid(), static_cast<unsigned>(generator()));
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -119,6 +120,19 @@ int CreateTemporaryFile(const std::string& target, std::string& path, std::strin
     }
     error = "cannot create a file beside " + target + ": " + std::strerror(errno);
     return -1;
+}
+
+bool WriteAndSync(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return ::fsync(fd) == 0;
 }
 
 RemoveOnStopSignal::RemoveOnStopSignal(const std::string& path)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace quarn {
@@ -26,6 +27,10 @@ std::size_t RemoveStaleTemporaryFiles(const std::string& target);
 // Creates a new temporary file for target (O_EXCL, mode 0666 less the umask) and sets
 // path to it; -1 with error set when none can be created.
 int CreateTemporaryFile(const std::string& target, std::string& path, std::string& error);
+
+// Writes all of text to fd and waits until it is on the disk; false (errno says why)
+// when either fails.
+bool WriteAndSync(int fd, std::string_view text);
 
 // While it lives, SIGINT and SIGTERM unlink the file at path and then take their earlier
 // course (by default they end the process). A signal that the process ignores stays

@@ -1,6 +1,9 @@
 #include "cli/quarnctl.h"
 
 #include "cli/arguments.h"
+#include "cli/device_verb.h"
+#include "cli/fleet_verbs.h"
+#include "cli/inspect_verbs.h"
 #include "cli/output_format.h"
 #include "backup/backup.h"
 #include "backup/restore.h"
@@ -66,7 +69,8 @@ Verbs:
       SIGTERM; one left by a killed quarnctl is removed by the next backup.
       --timeout N bounds the login only; each query waits up to 10 seconds.
 
-  restore HOST:PORT FILE [--user U] [--password-file F] [--timeout N] [--log]
+  restore HOST:PORT FILE [--dry-run] [--user U] [--password-file F] [--timeout N]
+          [--log]
       Logs in as exec does and writes the configuration in FILE back into the
       device, as the set commands of its sections. FILE is read and checked
       before connecting: one larger than 16 MB, one holding none of the 19
@@ -76,27 +80,87 @@ Verbs:
       Bluetooth serial connection is active. Progress goes to standard error
       ("step n of 20: NAME"). Commands accepted before a failure stay in effect.
       --timeout N bounds the login only; each command waits up to 10 seconds.
+      --dry-run: logs in and makes the same check ("list"), then writes to
+      standard output the command lines the restore would send, one per line
+      without their CR LF, and sends none of them.
+
+  show HOST:PORT [--json] [--user U] [--password-file F] [--timeout N] [--log]
+      Logs in as exec does and reads the device's configuration with the
+      backup's 19 queries, writing nothing: to standard output exactly the
+      bytes a backup would write into its file. With --json: one object of
+      sections, each an object of keys and string values, in file order (a
+      list's SUM and numbered keys are keys like any other).
+
+  diff HOST:PORT FILE [--json] [--user U] [--password-file F] [--timeout N] [--log]
+      Reads the device's configuration as show does and compares it with the
+      configuration file FILE (read and checked as restore does, before
+      connecting). Sections and keys are matched ignoring case, as the restore
+      reads them; values are compared exactly. One line per difference, those
+      of the file's entries in file order, then the entries only on the device:
+        changed [SECTION] key: FILEVALUE -> DEVICEVALUE
+        added [SECTION] key: DEVICEVALUE     (on the device, not in FILE)
+        missing [SECTION] key: FILEVALUE     (in FILE, not on the device)
+      With --json: {"equal": true|false, "differences": [{"change", "section",
+      "key", "file", "device"}]}, "file" or "device" null where the key is absent.
+      Exit code 0 when they are equal, 1 when they differ.
+
+  backup-all DIR [--address A] [--port N] [--jobs N] [--if-changed] [--json]
+             [--user U] [--password-file F] [--timeout N] [--log]
+      Discovers the devices as discover does, then backs up every device found,
+      up to N at once (--jobs, 1 to 256, default 8), each on its own connection
+      and logged in as exec does. Each backup is a new file
+      DIR/MAC/TIME.qcf (MAC as 00-1A-2B-3C-4D-5E, TIME in UTC as
+      20261213T010203Z, with -2, -3, ... when that name is taken), and
+      DIR/MAC/latest.qcf, a symbolic link, is replaced to lead to the newest.
+      A backup never replaces an earlier one; a failed backup leaves no file and
+      latest.qcf as it was. DIR is created when missing and checked before any
+      device is contacted. --if-changed: a device whose configuration equals
+      its latest.qcf (as diff compares them) is "unchanged" and gets no file.
+      Standard output: one tab-separated line per device, in MAC order:
+      MAC, name, ADDRESS:PORT, outcome (backed-up, unchanged or failed), the
+      file (empty when none) and the reason of a failure; fields escaped as by
+      discover. With --json: an array of objects with the keys mac, name,
+      address, outcome, file, reason (all strings). Standard error: one line per
+      device as it finishes ("n of N: MAC NAME ADDRESS:PORT OUTCOME ..."); with
+      --log each device's console before its line.
+
+  restore-all DIR [--address A] [--port N] [--jobs N] [--dry-run] [--json]
+              [--user U] [--password-file F] [--timeout N] [--log]
+      Discovers the devices, then restores each device found from its
+      DIR/MAC/latest.qcf, as restore does, up to N at once: outcome "restored",
+      or "failed" with its reason (the file refused, the restore refused or cut
+      short). A device without latest.qcf is "skipped" (reason "no backup"),
+      which is no failure. --dry-run: logs in and makes the restore's "list"
+      check only, sending none of the restore's commands; outcome "dry-run",
+      and the reason counts the commands the restore would send ("N commands").
+      Summary, --json and progress as for backup-all.
 
   help, --help
       Shows this text.
 
 Options may stand anywhere after the verb; "--" ends them.
 
-The verbs exec, backup and restore give up (exit code 3) on a device that does not
+The verbs exec, show, diff, backup and restore give up (exit code 3) on a device that does not
 accept the connection within 10 seconds; exec within --timeout seconds unless it is 0.
 
 Exit codes:
-  0  done
+  0  done (diff: the configurations are equal)
+  1  diff: the configurations differ
   2  usage error
   3  connection failed (or the discovery request could not be sent)
   4  login refused
   5  no answer in time: to a command, to "list" before a restore, or to the
-     login (its greeting and its two answers included)
-  6  backup, restore: the configuration file could not be written or read, or
-     is not one that can be written or restored
+     login (its greeting and its two answers included); backup-all,
+     restore-all: no device answered discovery
+  6  backup, restore, diff: the configuration file could not be written or
+     read, or is not one that can be written or restored; backup-all,
+     restore-all: DIR cannot be written or read
   7  restore: refused (Bluetooth serial connection active, or RS232 mode refused)
-  8  the device closed or reset the connection during a command or the login
+  8  the device closed or reset the connection during a command or the login;
+     backup-all, restore-all: one or more devices failed (the others are done)
 )";
+
+}  // namespace
 
 int Usage(std::ostream& err, const std::string& problem)
 {
@@ -116,40 +180,6 @@ std::optional<int> ParseNumber(const std::string& text, int lowest, int highest)
     return value;
 }
 
-int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    std::string error;
-    const auto parsed = ParseArguments(args, {{"address", "port"}, {"json"}}, error);
-    if (!parsed) return Usage(err, error);
-    if (!parsed->operands.empty()) return Usage(err, "discover takes no operands");
-    const auto port = ParseNumber(parsed->Value("port").value_or("9097"), 1, 65535);
-    if (!port) return Usage(err, "--port takes a number from 1 to 65535");
-
-    DiscoverySocket socket;
-    if (!socket.Open(&error)) {
-        err << "quarnctl: cannot create the discovery socket: " << error << "\n";
-        return kConnectionFailed;
-    }
-    const std::string address = parsed->Value("address").value_or(kDefaultDiscoveryAddress);
-    if (!socket.SetDestination(address, static_cast<std::uint16_t>(*port)))
-        return Usage(err, "--address takes a dotted IPv4 address");
-    if (!socket.EnableBroadcast() || !socket.SendRequest()) {
-        err << "quarnctl: the discovery request could not be sent to " << socket.Destination() << "\n";
-        return kConnectionFailed;
-    }
-    const auto devices = CollectReplies(socket, [&] { err << "quarnctl: a reply could not be received\n"; });
-    if (const auto dropped = socket.DroppedDatagrams(); dropped && *dropped > 0) {
-        err << "quarnctl: note: " << *dropped << " replies were lost: the receive buffer (" << socket.ReceiveBufferBytes()
-            << " bytes) was full; see --help\n";
-    }
-    if (parsed->Has("json")) {
-        out << DevicesJson(devices);
-    } else {
-        for (const DeviceRecord& device : devices) out << DeviceLine(device);
-    }
-    return kDone;
-}
-
 std::optional<std::string> ReadPassword(const Arguments& parsed, std::ostream& err)
 {
     if (const auto file = parsed.Value("password-file")) {
@@ -166,6 +196,40 @@ std::optional<std::string> ReadPassword(const Arguments& parsed, std::ostream& e
     if (const char* fromEnvironment = std::getenv("QUARN_PASSWORD")) return std::string(fromEnvironment);
     return std::string();
 }
+
+std::optional<std::vector<DeviceRecord>> FindDevices(const Arguments& parsed, std::ostream& err, int& code)
+{
+    const auto port = ParseNumber(parsed.Value("port").value_or("9097"), 1, 65535);
+    if (!port) {
+        code = Usage(err, "--port takes a number from 1 to 65535");
+        return std::nullopt;
+    }
+    DiscoverySocket socket;
+    std::string error;
+    if (!socket.Open(&error)) {
+        err << "quarnctl: cannot create the discovery socket: " << error << "\n";
+        code = kConnectionFailed;
+        return std::nullopt;
+    }
+    const std::string address = parsed.Value("address").value_or(kDefaultDiscoveryAddress);
+    if (!socket.SetDestination(address, static_cast<std::uint16_t>(*port))) {
+        code = Usage(err, "--address takes a dotted IPv4 address");
+        return std::nullopt;
+    }
+    if (!socket.EnableBroadcast() || !socket.SendRequest()) {
+        err << "quarnctl: the discovery request could not be sent to " << socket.Destination() << "\n";
+        code = kConnectionFailed;
+        return std::nullopt;
+    }
+    auto devices = CollectReplies(socket, [&] { err << "quarnctl: a reply could not be received\n"; });
+    if (const auto dropped = socket.DroppedDatagrams(); dropped && *dropped > 0) {
+        err << "quarnctl: note: " << *dropped << " replies were lost: the receive buffer (" << socket.ReceiveBufferBytes()
+            << " bytes) was full; see --help\n";
+    }
+    return devices;
+}
+
+namespace {
 
 // HOST:PORT, the port after the last colon.
 bool SplitHostPort(const std::string& text, std::string& host, std::uint16_t& port)
@@ -194,7 +258,8 @@ int ReportLogin(LoginOutcome outcome, std::ostream& err)
     return kNoAnswer;
 }
 
-// The --timeout value, from 0 to 3600 seconds (default 10).
+}  // namespace
+
 std::optional<int> TimeoutOption(const Arguments& parsed, std::ostream& err, int& code)
 {
     const auto timeout = ParseNumber(parsed.Value("timeout").value_or("10"), 0, 3600);
@@ -208,12 +273,8 @@ int ReportLost(std::ostream& err, const std::string& during)
     return kConnectionLost;
 }
 
-// Connects the channel to HOST:PORT, giving up after connectLimit without an answer, and
-// logs in with the user of --user and the password of --password-file or QUARN_PASSWORD,
-// waiting at most --timeout seconds for each of the login's reads; --log copies the
-// console to err. Returns the exit code of a failure, or kDone.
 int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, CommandChannel& channel, std::ostream& err,
-                    std::chrono::seconds connectLimit = kDefaultConnectLimit)
+                    std::chrono::seconds connectLimit)
 {
     int code = kDone;
     const auto timeout = TimeoutOption(parsed, err, code);
@@ -244,26 +305,81 @@ int ConnectAndLogIn(const Arguments& parsed, const std::string& hostPort, Comman
     return ReportLogin(outcome, err);
 }
 
+std::optional<Arguments> ParseDeviceVerb(const std::vector<std::string>& args, const DeviceVerbSyntax& syntax, std::ostream& err,
+                                         int& code)
+{
+    std::string error;
+    std::set<std::string> flags = syntax.flags;
+    flags.insert("log");
+    std::set<std::string> values = syntax.values;
+    values.insert({"user", "password-file", "password", "timeout"});
+    auto parsed = ParseArguments(args, {values, flags}, error);
+    if (!parsed) {
+        code = Usage(err, error);
+    } else if (parsed->Value("password")) {
+        code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
+    } else if (parsed->operands.size() != syntax.operands) {
+        code = Usage(err, syntax.needs);
+    } else if (TimeoutOption(*parsed, err, code)) {
+        return parsed;
+    }
+    return std::nullopt;
+}
+
 void ReportNotes(const std::vector<std::string>& notes, std::ostream& err)
 {
     for (const std::string& note : notes) err << "quarnctl: note: " << note << "\n";
 }
 
-std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vector<std::string>& args, std::ostream& err,
-                                       int& code)
+int ReportRestore(const RestoreResult& result, std::ostream& err)
+{
+    ReportNotes(result.notes, err);
+    if (result.connectionLost) {
+        std::string command = result.command;
+        while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
+        return ReportLost(err, "\"" + command + "\"");
+    }
+    switch (result.status) {
+    case RestoreResult::Status::Done: return kDone;
+    case RestoreResult::Status::Connected:
+        err << "quarnctl: You can't restore while bluetooth serial connected.\n";
+        return kDeviceRefused;
+    case RestoreResult::Status::ListUnanswered: err << "quarnctl: no answer to \"list\"\n"; return kNoAnswer;
+    case RestoreResult::Status::TimedOut:
+        err << "quarnctl: Restore is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << ")\n";
+        return kNoAnswer;
+    case RestoreResult::Status::Rs232Refused:
+        err << "quarnctl: Restore Failed!\nTo set Velmo-Quarn to RS232 mode, user need to change the Consolue "
+               "switch to data mode.\nAfter changing the data mode, please restart Velmo-Quarn.\n";
+        return kDeviceRefused;
+    case RestoreResult::Status::FileFailed: err << "quarnctl: " << result.error << "\n"; return kFileFailed;
+    }
+    return kFileFailed;
+}
+
+namespace {
+
+int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    auto parsed = ParseArguments(args, {{"user", "password-file", "password", "timeout"}, {"log"}}, error);
-    if (!parsed) {
-        code = Usage(err, error);
-    } else if (parsed->Value("password")) {
-        code = Usage(err, "a password is never taken from an argument: use --password-file or QUARN_PASSWORD");
-    } else if (parsed->operands.size() != 2) {
-        code = Usage(err, verb + " needs HOST:PORT and FILE");
-    } else if (TimeoutOption(*parsed, err, code)) {
-        return parsed;
+    const auto parsed = ParseArguments(args, {{"address", "port"}, {"json"}}, error);
+    if (!parsed) return Usage(err, error);
+    if (!parsed->operands.empty()) return Usage(err, "discover takes no operands");
+    int code = kDone;
+    const auto devices = FindDevices(*parsed, err, code);
+    if (!devices) return code;
+    if (parsed->Has("json")) {
+        out << DevicesJson(*devices);
+    } else {
+        for (const DeviceRecord& device : *devices) out << DeviceLine(device);
     }
-    return std::nullopt;
+    return kDone;
+}
+
+std::optional<Arguments> ParseFileVerb(const std::string& verb, const std::vector<std::string>& args, std::ostream& err,
+                                       int& code, std::set<std::string> flags = {})
+{
+    return ParseDeviceVerb(args, {std::move(flags), 2, verb + " needs HOST:PORT and FILE"}, err, code);
 }
 
 int Backup(const std::vector<std::string>& args, std::ostream& err)
@@ -300,10 +416,10 @@ int Backup(const std::vector<std::string>& args, std::ostream& err)
     return kFileFailed;
 }
 
-int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
+int RestoreVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     int code = kDone;
-    const auto parsed = ParseFileVerb("restore", args, err, code);
+    const auto parsed = ParseFileVerb("restore", args, err, code, {"dry-run"});
     if (!parsed) return code;
     const std::string& path = parsed->operands[1];
     std::string error;
@@ -318,32 +434,12 @@ int RestoreVerb(const std::vector<std::string>& args, std::ostream& err)
 
     RestoreResult result;
     if (CheckRestoreAllowed(channel, result)) {
+        if (parsed->Has("dry-run")) return PrintPlannedRestore(*file, out, err);
         result = ReplayProfile(channel, *file, [&err](std::size_t step, std::string_view name) {
             err << "step " << step << " of " << kRestoreSteps << ": " << name << "\n" << std::flush;
         });
     }
-    ReportNotes(result.notes, err);
-    if (result.connectionLost) {
-        std::string command = result.command;
-        while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
-        return ReportLost(err, "\"" + command + "\"");
-    }
-    switch (result.status) {
-    case RestoreResult::Status::Done: return kDone;
-    case RestoreResult::Status::Connected:
-        err << "quarnctl: You can't restore while bluetooth serial connected.\n";
-        return kDeviceRefused;
-    case RestoreResult::Status::ListUnanswered: err << "quarnctl: no answer to \"list\"\n"; return kNoAnswer;
-    case RestoreResult::Status::TimedOut:
-        err << "quarnctl: Restore is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << ")\n";
-        return kNoAnswer;
-    case RestoreResult::Status::Rs232Refused:
-        err << "quarnctl: Restore Failed!\nTo set Velmo-Quarn to RS232 mode, user need to change the Consolue "
-               "switch to data mode.\nAfter changing the data mode, please restart Velmo-Quarn.\n";
-        return kDeviceRefused;
-    case RestoreResult::Status::FileFailed: err << "quarnctl: " << result.error << "\n"; return kFileFailed;
-    }
-    return kFileFailed;
+    return ReportRestore(result, err);
 }
 
 int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -394,7 +490,11 @@ int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::os
     if (verb == "discover") return Discover(rest, out, err);
     if (verb == "exec") return Exec(rest, out, err);
     if (verb == "backup") return Backup(rest, err);
-    if (verb == "restore") return RestoreVerb(rest, err);
+    if (verb == "restore") return RestoreVerb(rest, out, err);
+    if (verb == "show") return Show(rest, out, err);
+    if (verb == "diff") return Diff(rest, out, err);
+    if (verb == "backup-all") return BackupAll(rest, out, err);
+    if (verb == "restore-all") return RestoreAll(rest, out, err);
     return Usage(err, "unknown verb " + verb);
 }
 

@@ -9,6 +9,7 @@ namespace quarn::cli {
 
 enum ExitCode {
     kDone = 0,
+    kDifferent = 1,  // diff: the device's configuration differs from the file
     kUsage = 2,
     kConnectionFailed = 3,
     kLoginRefused = 4,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <stdexcept>
 
 #include "sim/command_table.h"
@@ -31,6 +32,7 @@ std::optional<long> ParseNumber(const std::string& text, long low, long high)
 constexpr long kLongestDelayMs = 600000;
 constexpr long kLargestFaultReply = 1000000;
 constexpr long kDefaultSplitGapMs = 200;
+constexpr std::uint32_t kJitterSeed = 9097;
 
 std::vector<std::string> SplitAt(const std::string& text, char separator)
 {
@@ -159,6 +161,13 @@ const std::map<std::string, Setter>& ValueOptions()
              o.replyDelayMs = static_cast<int>(*delay);
              return "";
          }},
+        {"--reply-jitter",
+         [](CliOptions& o, const std::string& value) -> std::string {
+             const std::optional<long> jitter = ParseNumber(value, 0, kLongestDelayMs);
+             if (!jitter) return "--reply-jitter wants milliseconds from 0 to 600000, not \"" + value + "\"";
+             o.replyJitterMs = static_cast<int>(*jitter);
+             return "";
+         }},
     };
     return options;
 }
@@ -207,14 +216,30 @@ std::optional<std::pair<std::string, Fault>> ParseFault(const std::string& text,
     return std::make_pair(std::move(word), std::move(*fault));
 }
 
+std::vector<int> ReplyDelaysMs(const CliOptions& options)
+{
+    // mt19937's sequence is the same everywhere; the distributions of <random> are not.
+    std::mt19937 generator(kJitterSeed);
+    const auto range = static_cast<std::uint32_t>(options.replyJitterMs) + 1;
+    std::vector<int> delays;
+    for (int i = 0; i < options.devices; ++i) {
+        const auto share = static_cast<int>(static_cast<std::uint32_t>(generator()) % range);
+        delays.push_back(options.replyDelayMs + (options.replyJitterMs > 0 ? share : 0));
+    }
+    return delays;
+}
+
 void ApplyFaults(Simulator& simulator, const CliOptions& options)
 {
-    const std::chrono::milliseconds replyDelay(options.replyDelayMs);
-    if (replyDelay.count() > 0) simulator.SetFault(kAllDevices, "", Fault::Delay(replyDelay));
-    for (auto [word, fault] : options.faults) {
-        // The reply delay holds for every command, also those with a fault of their own.
-        if (word != kGreetingWord) fault.delay += replyDelay;
-        simulator.SetFault(kAllDevices, word, fault);
+    const std::vector<int> delays = ReplyDelaysMs(options);
+    for (int device = 0; device < simulator.DeviceCount(); ++device) {
+        const std::chrono::milliseconds replyDelay(device < static_cast<int>(delays.size()) ? delays[device] : 0);
+        if (replyDelay.count() > 0) simulator.SetFault(device, "", Fault::Delay(replyDelay));
+        for (auto [word, fault] : options.faults) {
+            // The reply delay holds for every command, also those with a fault of their own.
+            if (word != kGreetingWord) fault.delay += replyDelay;
+            simulator.SetFault(device, word, fault);
+        }
     }
 }
 
@@ -287,6 +312,9 @@ std::string UsageText()
            "                             oversize[:N]  answer N bytes of text ending in +OK\n"
            "                                           (60000)\n"
            "  --reply-delay MS         answer every command line MS milliseconds late\n"
+           "  --reply-jitter MS        and each device up to MS milliseconds later still:\n"
+           "                           an extra delay of its own, drawn once from 0 to MS\n"
+           "                           (the same for the same options)\n"
            "  --log                    log every command line received, to stderr\n"
            "                           (the argument of \"Pass\" as asterisks)\n"
            "  -h, --help               show this text\n"

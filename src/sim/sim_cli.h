@@ -27,7 +27,8 @@ struct CliOptions {
     // --fault: faults of every device, by command word ("" = every command line,
     // kGreetingWord = the greeting), in the order given; a later one for the same word wins.
     std::vector<std::pair<std::string, Fault>> faults;
-    int replyDelayMs = 0;  // --reply-delay: added before every reply
+    int replyDelayMs = 0;   // --reply-delay: added before every reply
+    int replyJitterMs = 0;  // --reply-jitter: the most each device adds to the reply delay
     bool log = false;
     bool help = false;
 };
@@ -44,7 +45,12 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args);
 // "greeting" for the greeting) and the fault; nothing, with error set, when it is not one.
 std::optional<std::pair<std::string, Fault>> ParseFault(const std::string& text, std::string& error);
 
-// Sets the faults and the reply delay of `options` on every device of the simulator.
+// The delay before every reply of each device: the reply delay and the device's share of
+// the jitter, drawn once per device from 0 to replyJitterMs by a generator of fixed seed,
+// so that the same options always give the same delays.
+std::vector<int> ReplyDelaysMs(const CliOptions& options);
+
+// Sets the faults and the reply delays of `options` on every device of the simulator.
 void ApplyFaults(Simulator& simulator, const CliOptions& options);
 std::string UsageText();
 

@@ -37,6 +37,15 @@ TEST(ProfileFileTest, ANewKeyGoesAfterTheEmptyLinesThatEndItsSection)
     EXPECT_EQ(file.Text(), "[A]\r\nx=1\r\n\r\nz=3\r\n[B]\r\ny=2\r\nw=4\r\n[C]\r\nv=5\r\n");
 }
 
+TEST(ProfileFileTest, NamesItsSectionsInFileOrderOnceEach)
+{
+    ProfileFile file("Stray=1\r\n[Mode]\r\nMode=a\r\n[BIND]\r\n[mode]\r\nMode=b\r\n[Broken\r\n");
+    file.Write("ROUTE", "SUM", "0");
+    file.Write("bind", "SUM", "0");
+    EXPECT_EQ(file.Sections(), (std::vector<std::string>{"Mode", "BIND", "Broken", "ROUTE"}));
+    EXPECT_TRUE(ProfileFile().Sections().empty());
+}
+
 TEST(ProfileFileTest, AValueIsWrittenUpToItsFirstLineEnd)
 {
     // Text after a value's line end would come back as entries and sections of their

@@ -44,11 +44,21 @@ expect() {
   fi
 }
 
-expect "quarnctl " "--help backup discover exec help restore"
-expect "quarnctl re" "restore"
+expect "quarnctl " "--help backup backup-all diff discover exec help restore restore-all show"
+expect "quarnctl re" "restore restore-all"
+expect "quarnctl backup-all --" "--address --if-changed --jobs --json --log --password-file --port --timeout --user"
+expect "quarnctl restore-all --d" "--dry-run"
+expect "quarnctl backup-all " "saved"
+expect "quarnctl restore-all --jobs 4 s" "saved"
 expect "quarnctl discover --" "--address --json --port"
 expect "quarnctl exec 127.0.0.2:9100 --p" "--password-file"
 expect "quarnctl backup --" "--log --password-file --timeout --user"
+expect "quarnctl restore 127.0.0.2:9100 --d" "--dry-run"
+expect "quarnctl show --" "--json --log --password-file --timeout --user"
+expect "quarnctl diff 127.0.0.2:9100 --j" "--json"
+expect "quarnctl diff 127.0.0.2:9100 " "one.qcf saved two.qcf"
+expect "quarnctl diff --json 127.0.0.2:9100 t" "two.qcf"
+expect "quarnctl show 127.0.0.2:9100 " ""
 expect "quarnctl backup 127.0.0.2:9100 " "one.qcf saved two.qcf"
 expect "quarnctl restore 127.0.0.2:9100 t" "two.qcf"
 expect "quarnctl restore --user admin 127.0.0.2:9100 o" "one.qcf"
@@ -66,7 +76,7 @@ offered() {
   printf '%s\n' "${COMPREPLY[@]}"
 }
 from_help=$("$quarnctl" --help | grep -o -- '--[a-z][a-z0-9-]*' | grep -vx -- --help | sort -u | xargs)
-from_completion=$({ offered discover; offered exec; offered backup; offered restore; } | sort -u | xargs)
+from_completion=$({ offered discover; offered exec; offered show; offered diff; offered backup; offered restore; offered backup-all; offered restore-all; } | sort -u | xargs)
 if [ -z "$from_help" ] || [ "$from_help" != "$from_completion" ]; then
   echo "FAIL: quarnctl --help names '$from_help', the completion offers '$from_completion'"
   failures=$((failures + 1))

@@ -77,7 +77,7 @@ TEST(SimCommandLine, UsageNamesEveryOption)
 {
     for (const char* name :
          {"--devices", "--first-address", "--discovery-port", "--broadcast-address", "--control-port", "--user", "--password",
-          "--mode", "--model-code", "--no-command", "--fault", "--reply-delay", "--log", "--help"}) {
+          "--mode", "--model-code", "--no-command", "--fault", "--reply-delay", "--reply-jitter", "--log", "--help"}) {
         EXPECT_NE(UsageText().find(name), std::string::npos) << name;
         if (std::string(name) == "--log" || std::string(name) == "--help") continue;
         EXPECT_NE(ParseCommandLine({name}).error.find("wants a value"), std::string::npos) << name;
@@ -130,6 +130,7 @@ TEST(SimCommandLine, FaultsByCommandWord)
         EXPECT_NE(ParseCommandLine({"--fault", bad}).error, "") << bad;
     }
     EXPECT_NE(ParseCommandLine({"--reply-delay", "-5"}).error, "");
+    EXPECT_NE(ParseCommandLine({"--reply-jitter", "x"}).error, "");
 }
 
 TEST(SimCommandLine, ReplyDelayHoldsEveryCommandAlsoThoseWithAFault)
@@ -149,6 +150,40 @@ TEST(SimCommandLine, ReplyDelayHoldsEveryCommandAlsoThoseWithAFault)
     EXPECT_EQ(client.ReadFor(Ms(1200)), "+OK User Authenticated\r\n+O");
     EXPECT_TRUE(client.PeerClosed());
     EXPECT_GE(Clock::now() - start, Ms(890));
+}
+
+TEST(SimCommandLine, ReplyJitterGivesEachDeviceADelayOfItsOwn)
+{
+    const CliOptions options = ParseCommandLine({"--devices", "4", "--reply-delay", "30", "--reply-jitter", "600"}).options;
+    const std::vector<int> delays = ReplyDelaysMs(options);
+    ASSERT_EQ(delays.size(), 4u);
+    EXPECT_EQ(ReplyDelaysMs(options), delays) << "the same options, the same delays";
+    for (const int delay : delays) {
+        EXPECT_GE(delay, 30);
+        EXPECT_LE(delay, 630);
+    }
+    const auto [fastest, slowest] = std::minmax_element(delays.begin(), delays.end());
+    ASSERT_GE(*slowest - *fastest, 150) << "the draw spreads the devices";
+    EXPECT_EQ(ReplyDelaysMs(ParseCommandLine({"--devices", "4", "--reply-delay", "30"}).options), std::vector<int>(4, 30));
+
+    // Asked at once, each device answers after its own delay, the fastest first.
+    Simulator simulator(TestOptions());
+    for (int i = 0; i < 4; ++i) simulator.AddDevice(TestDevice(i, 64));
+    ApplyFaults(simulator, options);
+    simulator.Start();
+    const int fast = static_cast<int>(fastest - delays.begin());
+    const int slow = static_cast<int>(slowest - delays.begin());
+    TcpClient fastClient = Connect(simulator, fast);
+    TcpClient slowClient = Connect(simulator, slow);
+    const Clock::time_point start = Clock::now();
+    slowClient.Send("User admin\r\n");
+    fastClient.Send("User admin\r\n");
+    EXPECT_EQ(fastClient.ReadUntil("\r\n", Ms(2000)), "+OK Password required\r\n");
+    const Clock::time_point fastDone = Clock::now();
+    EXPECT_EQ(slowClient.ReadFor(Ms(0)), "") << "the slower device has not answered yet";
+    EXPECT_EQ(slowClient.ReadUntil("\r\n", Ms(2000)), "+OK Password required\r\n");
+    EXPECT_GE(fastDone - start, Ms(*fastest - 5));
+    EXPECT_GE(Clock::now() - start, Ms(*slowest - 5));
 }
 
 TEST(SimCommandLine, DevicesHaveDistinctIdentities)
