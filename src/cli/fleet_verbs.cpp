@@ -200,6 +200,10 @@ int RunFleet(const FleetOptions& options, const DeviceWork& work, std::ostream& 
         return kNoAnswer;
     }
     const std::vector<FleetDevice> fleet = FleetOf(*records);
+    if (const std::size_t repeated = records->size() - fleet.size(); repeated > 0) {
+        err << "quarnctl: note: " << repeated
+            << " discovery replies named a MAC address that an earlier reply had named; each MAC address is served once\n";
+    }
     Progress progress(err, fleet.size(), options.parsed.Has("log"));
     RunAtOnce(fleet.size(), options.jobs, [&](std::size_t i) {
         std::ostringstream log;

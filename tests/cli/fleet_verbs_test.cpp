@@ -2,7 +2,6 @@
 // discovery on the loopback broadcast address.
 #include "backup/restore.h"
 #include "backup/restore_plan.h"
-#include "backup/temporary_file.h"
 #include "cli/quarnctl.h"
 #include "sim/simulator.h"
 #include "support/sim_devices.h"
