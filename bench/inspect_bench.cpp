@@ -4,6 +4,7 @@
 // comparison, which should cost little beside the queries.
 #include "backup/backup.h"
 #include "backup/config_compare.h"
+#include "backup/restore.h"
 #include "cli/quarnctl.h"
 #include "large_device.h"
 
@@ -83,7 +84,22 @@ void BM_Diff(benchmark::State& state, int fileOf)
 BENCHMARK_CAPTURE(BM_Diff, equal, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Diff, different, 1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The comparison alone, of the large configuration with itself.
+// What diff adds before the comparison: the file read, parsed and checked.
+void BM_LoadConfigurationFile(benchmark::State& state)
+{
+    Devices devices(kFirstHost);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quarn-bench-load-" + std::to_string(::getpid()) + ".qcf")).string();
+    if (RunQuarnctl({"backup", ControlAddress(devices, 0), path}) != quarn::cli::kDone)
+        throw std::runtime_error("the backup to load failed");
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(quarn::LoadConfigurationFile(path, error));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadConfigurationFile)->Unit(benchmark::kMicrosecond);
+
+// The comparison alone, of the large configuration with its own text (0) and with a
+// file that differs in one value, which walks every entry (1).
 void BM_CompareConfigurations(benchmark::State& state)
 {
     Devices devices(kFirstHost);
@@ -92,9 +108,12 @@ void BM_CompareConfigurations(benchmark::State& state)
     quarn::ProfileFile configuration;
     if (quarn::CollectBackup(*channel, configuration).status != quarn::BackupResult::Status::Done)
         throw std::runtime_error("the backup for the comparison failed");
-    const quarn::ProfileFile file(configuration.Text());
-    for (auto _ : state) benchmark::DoNotOptimize(quarn::CompareConfigurations(file, configuration));
+    quarn::ProfileFile file(configuration.Text());
+    if (state.range(0) == 1) file.Write("PORT", "Port", "1");
+    std::size_t differences = 0;
+    for (auto _ : state) differences = quarn::CompareConfigurations(file, configuration).size();
+    state.counters["differences"] = static_cast<double>(differences);
 }
-BENCHMARK(BM_CompareConfigurations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompareConfigurations)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

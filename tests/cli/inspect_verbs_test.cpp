@@ -239,7 +239,8 @@ TEST_F(InspectVerbsTest, DiffRefusesAFileItCannotCompareBeforeConnecting)
     const fs::path other = path.string() + ".other";
     std::ofstream(other, std::ios::binary) << "[General]\r\nMode=Server Mode\r\n";
     const fs::path zero = path.string() + ".zero";
-    std::ofstream(zero, std::ios::binary) << std::string("[MODE]\r\nMode=Server\0Mode\r\n", 29);
+    constexpr char kWithZeroByte[] = "[MODE]\r\nMode=Server\0Mode\r\n";
+    std::ofstream(zero, std::ios::binary) << std::string_view(kWithZeroByte, sizeof kWithZeroByte - 1);
     const fs::path folder = path.string() + ".d";
     fs::create_directory(folder);
     struct Case {

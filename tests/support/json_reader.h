@@ -101,9 +101,11 @@ private:
             value.kind = JsonValue::Kind::String;
             value.text = String();
         } else if (Literal("null")) {
-        } else if (Literal("true") || Literal("false")) {
+        } else if (Literal("true")) {
             value.kind = JsonValue::Kind::Boolean;
-            value.boolean = text_[at_ - 1] == 'e' && text_[at_ - 2] == 'u';
+            value.boolean = true;
+        } else if (Literal("false")) {
+            value.kind = JsonValue::Kind::Boolean;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             value.kind = JsonValue::Kind::Number;
             while (at_ < text_.size() && std::string_view("+-.eE0123456789").find(text_[at_]) != std::string_view::npos)
