@@ -39,10 +39,15 @@ struct DeviceOutcome {
     std::string mac, name, address, outcome, file, reason;
 };
 
+// How progress is shown: a line per finished device, or on a terminal one live line that
+// each finished device rewrites (a failure is kept on a line of its own).
+enum class ProgressStyle { Lines, LiveLine };
+
 struct FleetOptions {
     Arguments parsed;
     std::string directory;
     int jobs = kDefaultJobs;
+    ProgressStyle progress = ProgressStyle::Lines;
 };
 
 // What is done to one device; messages for the device's log go to log.
@@ -99,23 +104,35 @@ std::string LastMessage(const std::string& log)
 // line at a time (with --log after the device's console).
 class Progress {
 public:
-    Progress(std::ostream& err, std::size_t total, bool withLog) : err_(err), outcomes_(total), withLog_(withLog) {}
+    Progress(std::ostream& err, std::size_t total, bool withLog, ProgressStyle style)
+        : err_(err), outcomes_(total), withLog_(withLog), style_(withLog ? ProgressStyle::Lines : style)
+    {
+    }
 
     void Finished(std::size_t index, DeviceOutcome outcome, const std::string& log)
     {
         const std::lock_guard lock(mutex_);
         ++finished_;
         if (withLog_) err_ << log;
+        const bool failed = outcome.outcome == "failed";
+        if (style_ == ProgressStyle::LiveLine) err_ << "\r\033[K";  // back to the line's start, and clear it
         err_ << finished_ << " of " << outcomes_.size() << ": " << outcome.mac << " " << TsvField(outcome.name) << " "
              << outcome.address << " " << outcome.outcome;
         if (!outcome.file.empty()) err_ << " " << TsvField(outcome.file);
         if (!outcome.reason.empty()) err_ << ": " << TsvField(outcome.reason);
-        err_ << "\n" << std::flush;
+        liveLineOpen_ = style_ == ProgressStyle::LiveLine && !failed;
+        if (!liveLineOpen_) err_ << "\n";
+        err_ << std::flush;
         outcomes_[index] = std::move(outcome);
     }
 
-    // Once every device has finished.
-    const std::vector<DeviceOutcome>& Outcomes() const { return outcomes_; }
+    // Once every device has finished: ends the live line, and returns the outcomes.
+    const std::vector<DeviceOutcome>& Outcomes()
+    {
+        if (liveLineOpen_) err_ << "\n" << std::flush;
+        liveLineOpen_ = false;
+        return outcomes_;
+    }
 
 private:
     std::mutex mutex_;
@@ -123,6 +140,8 @@ private:
     std::vector<DeviceOutcome> outcomes_;
     std::size_t finished_ = 0;
     bool withLog_;
+    ProgressStyle style_;
+    bool liveLineOpen_ = false;
 };
 
 // Runs work(0) to work(count - 1), at most jobs at a time, and returns when all are done.
@@ -170,7 +189,7 @@ std::string SummaryJson(const std::vector<DeviceOutcome>& outcomes)
 // DIR. The password file is read once here, so that one that cannot be read is found
 // before any device is contacted.
 std::optional<FleetOptions> ParseFleetVerb(const std::string& verb, const std::vector<std::string>& args,
-                                           std::set<std::string> flags, std::ostream& err, int& code)
+                                           std::set<std::string> flags, bool errIsTerminal, std::ostream& err, int& code)
 {
     flags.insert("json");
     auto parsed = ParseDeviceVerb(args, {std::move(flags), 1, verb + " needs DIR", {"address", "port", "jobs"}}, err, code);
@@ -185,7 +204,8 @@ std::optional<FleetOptions> ParseFleetVerb(const std::string& verb, const std::v
         return std::nullopt;
     }
     std::string directory = parsed->operands[0];
-    return FleetOptions{std::move(*parsed), std::move(directory), *jobs};
+    const ProgressStyle progress = errIsTerminal ? ProgressStyle::LiveLine : ProgressStyle::Lines;
+    return FleetOptions{std::move(*parsed), std::move(directory), *jobs, progress};
 }
 
 // Discovery, then the work on every device found, then the summary. Exit code: kDone when
@@ -204,7 +224,7 @@ int RunFleet(const FleetOptions& options, const DeviceWork& work, std::ostream& 
         err << "quarnctl: note: " << repeated
             << " discovery replies named a MAC address that an earlier reply had named; each MAC address is served once\n";
     }
-    Progress progress(err, fleet.size(), options.parsed.Has("log"));
+    Progress progress(err, fleet.size(), options.parsed.Has("log"), options.progress);
     RunAtOnce(fleet.size(), options.jobs, [&](std::size_t i) {
         std::ostringstream log;
         DeviceOutcome outcome = work(fleet[i], log);
@@ -306,10 +326,10 @@ DeviceOutcome RestoreDevice(const FleetOptions& options, const FleetStore& store
 
 }  // namespace
 
-int BackupAll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int BackupAll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     int code = kDone;
-    const auto options = ParseFleetVerb("backup-all", args, {"if-changed"}, err, code);
+    const auto options = ParseFleetVerb("backup-all", args, {"if-changed"}, errIsTerminal, err, code);
     if (!options) return code;
     const FleetStore store(options->directory);
     std::string error;
@@ -322,10 +342,10 @@ int BackupAll(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out, err);
 }
 
-int RestoreAll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RestoreAll(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     int code = kDone;
-    const auto options = ParseFleetVerb("restore-all", args, {"dry-run"}, err, code);
+    const auto options = ParseFleetVerb("restore-all", args, {"dry-run"}, errIsTerminal, err, code);
     if (!options) return code;
     const FleetStore store(options->directory);
     std::string error;

@@ -63,15 +63,17 @@ std::string ConfigurationJson(const ProfileFile& configuration)
 std::string DifferencesText(const std::vector<ConfigDifference>& differences)
 {
     std::string text;
+    // Names and values come from the device or the file: escaped as discover's fields are,
+    // so that no control byte reaches the terminal and each difference stays one line.
     for (const ConfigDifference& difference : differences) {
-        text.append(ChangeName(difference.change)).append(" [").append(difference.section).append("] ");
-        text.append(difference.key).append(": ");
+        text.append(ChangeName(difference.change)).append(" [").append(TsvField(difference.section)).append("] ");
+        text.append(TsvField(difference.key)).append(": ");
         switch (difference.change) {
         case ConfigDifference::Change::Changed:
-            text.append(*difference.fileValue).append(" -> ").append(*difference.deviceValue);
+            text.append(TsvField(*difference.fileValue)).append(" -> ").append(TsvField(*difference.deviceValue));
             break;
-        case ConfigDifference::Change::Added: text.append(*difference.deviceValue); break;
-        case ConfigDifference::Change::Missing: text.append(*difference.fileValue); break;
+        case ConfigDifference::Change::Added: text.append(TsvField(*difference.deviceValue)); break;
+        case ConfigDifference::Change::Missing: text.append(TsvField(*difference.fileValue)); break;
         }
         text += '\n';
     }

@@ -100,6 +100,7 @@ Verbs:
         changed [SECTION] key: FILEVALUE -> DEVICEVALUE
         added [SECTION] key: DEVICEVALUE     (on the device, not in FILE)
         missing [SECTION] key: FILEVALUE     (in FILE, not on the device)
+      Names and values are escaped as discover's fields are.
       With --json: {"equal": true|false, "differences": [{"change", "section",
       "key", "file", "device"}]}, "file" or "device" null where the key is absent.
       Exit code 0 when they are equal, 1 when they differ.
@@ -478,7 +479,7 @@ int Exec(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 }  // namespace
 
-int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     if (args.empty()) return Usage(err, "no verb given");
     const std::string& verb = args[0];
@@ -493,8 +494,8 @@ int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::os
     if (verb == "restore") return RestoreVerb(rest, out, err);
     if (verb == "show") return Show(rest, out, err);
     if (verb == "diff") return Diff(rest, out, err);
-    if (verb == "backup-all") return BackupAll(rest, out, err);
-    if (verb == "restore-all") return RestoreAll(rest, out, err);
+    if (verb == "backup-all") return BackupAll(rest, out, err, errIsTerminal);
+    if (verb == "restore-all") return RestoreAll(rest, out, err, errIsTerminal);
     return Usage(err, "unknown verb " + verb);
 }
 

@@ -20,6 +20,7 @@ enum ExitCode {
 };
 
 // args are the words after the program name. Replies go to out, everything else to err.
-int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// errIsTerminal: err is shown on a terminal, where progress may rewrite one live line.
+int RunQuarnctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false);
 
 }  // namespace quarn::cli

@@ -244,6 +244,38 @@ TEST_F(FleetVerbsTest, FaultyDevicesAreReportedAndTheOthersBackedUp)
     EXPECT_EQ(Backups(0).size(), 3u);
 }
 
+// On a terminal each finished device rewrites one live line; a failure keeps a line of its
+// own, and the live line is ended once all have finished.
+TEST_F(FleetVerbsTest, OnATerminalProgressIsOneLiveLineAndFailuresStay)
+{
+    StartDevices(3);
+    Simulator().SetFault(1, "User", sim::Fault::NoReply());
+    std::vector<std::string> args = FleetArgs("backup-all", dir);
+    args.insert(args.end(), {"--timeout", "1"});
+    EXPECT_EQ(RunQuarnctl(args, out, err, true), kConnectionLost);
+
+    // Each finished device: "\r", the clearing code, its line; only a failure's line (and
+    // the last one) is ended.
+    const std::string progress = err.str();
+    ASSERT_TRUE(progress.starts_with("\r\033[K")) << progress;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t next = progress.find('\r', at + 1);
+        lines.push_back(progress.substr(at + 4, next == std::string::npos ? next : next - at - 4));
+        at = next;
+    }
+    ASSERT_EQ(lines.size(), 3u) << progress;
+    int failures = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool failed = lines[i].find(Address(1) + " failed: Get UserID is timeout.") != std::string::npos;
+        failures += failed;
+        EXPECT_EQ(lines[i].ends_with('\n'), failed || i + 1 == lines.size()) << lines[i];
+        EXPECT_LE(std::count(lines[i].begin(), lines[i].end(), '\n'), 1) << lines[i];
+    }
+    EXPECT_EQ(failures, 1) << progress;
+    EXPECT_EQ(Summary().size(), 3u) << "the summary on stdout is unchanged";
+}
+
 TEST_F(FleetVerbsTest, AFolderThatCannotBeWrittenIsFoundBeforeAnyDeviceIsContacted)
 {
     StartDevices(2);

@@ -179,6 +179,11 @@ TEST_F(InspectVerbsTest, DiffReportsWhatChangedSinceTheFile)
          "[PORT]\r\n",
          "[PORT]\r\nOld=7\r\n",
          "missing [PORT] Old: 7\nchanged [PORT] Port: 1234 -> 1235\n"},
+        {"control bytes in the file's value, escaped",
+         {},
+         "Mode=Server Mode",
+         "Mode=Server\x1b[2J\tMode",
+         "changed [MODE] Mode: Server\\x1b[2J\\tMode -> Server Mode\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
