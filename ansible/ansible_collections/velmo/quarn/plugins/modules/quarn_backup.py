@@ -22,45 +22,19 @@ description:
     and quarnctl's standard error are in the result.
 version_added: "0.1.0"
 author: Velmo-Quarn configuration tool developers
-requirements:
-  - quarnctl on the managed host (in C(PATH), or named by I(executable))
 options:
   dest:
     description: Folder on the managed host that holds the backups; created when missing.
     type: path
     required: true
-  address:
-    description:
-      - IPv4 address the discovery request is sent to, usually the broadcast address
-        of the segment.
-      - quarnctl sends to C(255.255.255.255) when it is not given.
-    type: str
-  port:
-    description: UDP port of discovery.
-    type: int
-    default: 9097
   jobs:
     description: How many devices are backed up at once.
     type: int
     default: 8
-  user:
-    description: Login user name, the same on every device.
-    type: str
-    default: admin
-  password:
-    description:
-      - Login password, the same on every device. Passed to quarnctl in the environment
-        variable QUARN_PASSWORD, never as an argument.
-      - When not given, quarnctl reads QUARN_PASSWORD from the module's environment,
-        else logs in with an empty password.
-    type: str
-  timeout:
-    description: Longest wait in seconds for each step of the login (0 without limit).
-    type: int
-    default: 10
-  executable:
-    description: Path of quarnctl on the managed host; found in C(PATH) when not given.
-    type: path
+extends_documentation_fragment:
+  - velmo.quarn.quarnctl
+  - velmo.quarn.quarnctl.discovery
+  - velmo.quarn.quarnctl.login
 attributes:
   check_mode:
     support: full

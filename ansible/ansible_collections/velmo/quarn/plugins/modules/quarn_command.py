@@ -20,17 +20,7 @@ description:
     C(changed_when) for commands that only read.
 version_added: "0.1.0"
 author: Velmo-Quarn configuration tool developers
-requirements:
-  - quarnctl on the managed host (in C(PATH), or named by I(executable))
 options:
-  host:
-    description: Address or host name of the device.
-    type: str
-    required: true
-  port:
-    description: TCP control port of the device.
-    type: int
-    required: true
   commands:
     description:
       - The command lines to send, without their line end (quarnctl adds CR LF).
@@ -38,27 +28,10 @@ options:
     type: list
     elements: str
     required: true
-  user:
-    description: Login user name.
-    type: str
-    default: admin
-  password:
-    description:
-      - Login password. Passed to quarnctl in the environment variable QUARN_PASSWORD,
-        never as an argument.
-      - When not given, quarnctl reads QUARN_PASSWORD from the module's environment,
-        else logs in with an empty password.
-    type: str
-  timeout:
-    description:
-      - Quiet interval in seconds that ends a reply, and the longest wait for each step
-        of the login and for the connection (0 waits without limit for the first piece
-        of a reply).
-    type: int
-    default: 10
-  executable:
-    description: Path of quarnctl on the managed host; found in C(PATH) when not given.
-    type: path
+extends_documentation_fragment:
+  - velmo.quarn.quarnctl
+  - velmo.quarn.quarnctl.device
+  - velmo.quarn.quarnctl.login
 attributes:
   check_mode:
     support: none

@@ -17,22 +17,9 @@ description:
   - Sets the fact C(quarn_devices); never changes anything.
 version_added: "0.1.0"
 author: Velmo-Quarn configuration tool developers
-requirements:
-  - quarnctl on the managed host (in C(PATH), or named by I(executable))
-options:
-  address:
-    description:
-      - IPv4 address the discovery request is sent to, usually the broadcast address
-        of the segment.
-      - quarnctl sends to C(255.255.255.255) when it is not given.
-    type: str
-  port:
-    description: UDP port of discovery.
-    type: int
-    default: 9097
-  executable:
-    description: Path of quarnctl on the managed host; found in C(PATH) when not given.
-    type: path
+extends_documentation_fragment:
+  - velmo.quarn.quarnctl
+  - velmo.quarn.quarnctl.discovery
 attributes:
   check_mode:
     support: full

@@ -20,41 +20,17 @@ description:
   - A restore is refused (exit code 7) while a Bluetooth serial connection is active.
 version_added: "0.1.0"
 author: Velmo-Quarn configuration tool developers
-requirements:
-  - quarnctl on the managed host (in C(PATH), or named by I(executable))
 options:
-  host:
-    description: Address or host name of the device.
-    type: str
-    required: true
-  port:
-    description: TCP control port of the device.
-    type: int
-    required: true
   src:
     description:
       - Configuration file (C(.qcf)) on the managed host, for example the C(latest.qcf)
         of the device's folder written by M(velmo.quarn.quarn_backup).
     type: path
     required: true
-  user:
-    description: Login user name.
-    type: str
-    default: admin
-  password:
-    description:
-      - Login password. Passed to quarnctl in the environment variable QUARN_PASSWORD,
-        never as an argument.
-      - When not given, quarnctl reads QUARN_PASSWORD from the module's environment,
-        else logs in with an empty password.
-    type: str
-  timeout:
-    description: Longest wait in seconds for each step of the login (0 without limit).
-    type: int
-    default: 10
-  executable:
-    description: Path of quarnctl on the managed host; found in C(PATH) when not given.
-    type: path
+extends_documentation_fragment:
+  - velmo.quarn.quarnctl
+  - velmo.quarn.quarnctl.device
+  - velmo.quarn.quarnctl.login
 attributes:
   check_mode:
     support: full
