@@ -1,6 +1,6 @@
 // quarnctl backup and restore against simulated devices on loopback.
 #include "backup/temporary_file.h"
-#include "cli/quarnctl.h"
+#include "cli/quarnctl_fixture.h"
 #include "sim/simulator.h"
 #include "support/sim_devices.h"
 
@@ -27,29 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BackupVerbsTest : public ::testing::Test {
+class BackupVerbsTest : public QuarnctlFixture {
 protected:
     void SetUp() override
     {
-        ::setenv("QUARN_PASSWORD", quarn::testing::kSimPassword, 1);
+        QuarnctlFixture::SetUp();
         path = fs::temp_directory_path() / ("quarnctl-backup-" + std::to_string(::getpid()) + ".qcf");
     }
     void TearDown() override
     {
-        ::unsetenv("QUARN_PASSWORD");
+        QuarnctlFixture::TearDown();
         fs::remove(path);
     }
 
-    int Run(std::vector<std::string> args)
-    {
-        out.str("");
-        err.str("");
-        return RunQuarnctl(args, out, err);
-    }
-    std::string Address(int device)
-    {
-        return simulator.Device(device).ipAddress + ":" + std::to_string(simulator.ControlPort(device));
-    }
+    std::string Address(int device) const { return devices.ControlAddress(device); }
     // The temporary files beside path that the process made.
     std::size_t TemporaryFilesOfTheBackup(pid_t process) const
     {
@@ -70,7 +61,6 @@ protected:
 
     quarn::testing::SimulatedDevices devices{2, 70};
     sim::Simulator& simulator = devices.simulator;
-    std::ostringstream out, err;
     fs::path path;
 };
 

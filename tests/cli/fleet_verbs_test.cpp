@@ -2,7 +2,7 @@
 // discovery on the loopback broadcast address.
 #include "backup/restore.h"
 #include "backup/restore_plan.h"
-#include "cli/quarnctl.h"
+#include "cli/quarnctl_fixture.h"
 #include "sim/simulator.h"
 #include "support/sim_devices.h"
 
@@ -38,18 +38,18 @@ std::string Contents(const fs::path& path)
     return text.str();
 }
 
-class FleetVerbsTest : public ::testing::Test {
+class FleetVerbsTest : public QuarnctlFixture {
 protected:
     void SetUp() override
     {
-        ::setenv("QUARN_PASSWORD", quarn::testing::kSimPassword, 1);
+        QuarnctlFixture::SetUp();
         dir = fs::temp_directory_path() / ("quarnctl-fleet-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override
     {
-        ::unsetenv("QUARN_PASSWORD");
+        QuarnctlFixture::TearDown();
         fs::remove_all(dir);
     }
 
@@ -66,22 +66,13 @@ protected:
                 "--port",    std::to_string(devices->DiscoveryPort()),
                 "--timeout", "2"};
     }
-    int Run(std::vector<std::string> args)
-    {
-        out.str("");
-        err.str("");
-        return RunQuarnctl(args, out, err);
-    }
     int Fleet(const std::string& verb, const std::vector<std::string>& more = {})
     {
         std::vector<std::string> args = FleetArgs(verb, dir);
         args.insert(args.end(), more.begin(), more.end());
         return Run(args);
     }
-    std::string Address(int device) const
-    {
-        return devices->Address(device) + ":" + std::to_string(devices->ControlPort(device));
-    }
+    std::string Address(int device) const { return devices->ControlAddress(device); }
     int Exec(int device, const std::vector<std::string>& commands)
     {
         std::vector<std::string> args = {"exec", Address(device)};
@@ -130,7 +121,6 @@ protected:
     }
 
     std::unique_ptr<quarn::testing::SimulatedDevices> devices;
-    std::ostringstream out, err;
     fs::path dir;
 };
 
@@ -252,7 +242,7 @@ TEST_F(FleetVerbsTest, OnATerminalProgressIsOneLiveLineAndFailuresStay)
     Simulator().SetFault(1, "User", sim::Fault::NoReply());
     std::vector<std::string> args = FleetArgs("backup-all", dir);
     args.insert(args.end(), {"--timeout", "1"});
-    EXPECT_EQ(RunQuarnctl(args, out, err, true), kConnectionLost);
+    EXPECT_EQ(Run(args, true), kConnectionLost);
 
     // Each finished device: "\r", the clearing code, its line; only a failure's line (and
     // the last one) is ended.

@@ -1,7 +1,7 @@
 // quarnctl show, diff and restore --dry-run against simulated devices on loopback.
 #include "backup/backup.h"
 #include "backup/profile_file.h"
-#include "cli/quarnctl.h"
+#include "cli/quarnctl_fixture.h"
 #include "sim/simulator.h"
 #include "support/json_reader.h"
 #include "support/sim_devices.h"
@@ -25,29 +25,20 @@ namespace fs = std::filesystem;
 using quarn::testing::JsonReader;
 using quarn::testing::JsonValue;
 
-class InspectVerbsTest : public ::testing::Test {
+class InspectVerbsTest : public QuarnctlFixture {
 protected:
     void SetUp() override
     {
-        ::setenv("QUARN_PASSWORD", quarn::testing::kSimPassword, 1);
+        QuarnctlFixture::SetUp();
         path = fs::temp_directory_path() / ("quarnctl-inspect-" + std::to_string(::getpid()) + ".qcf");
     }
     void TearDown() override
     {
-        ::unsetenv("QUARN_PASSWORD");
+        QuarnctlFixture::TearDown();
         fs::remove(path);
     }
 
-    int Run(std::vector<std::string> args)
-    {
-        out.str("");
-        err.str("");
-        return RunQuarnctl(args, out, err);
-    }
-    std::string Address(int device)
-    {
-        return simulator.Device(device).ipAddress + ":" + std::to_string(simulator.ControlPort(device));
-    }
+    std::string Address(int device) const { return devices.ControlAddress(device); }
     std::string Contents() const
     {
         std::ifstream in(path, std::ios::binary);
@@ -71,7 +62,6 @@ protected:
 
     quarn::testing::SimulatedDevices devices{2, 110};
     sim::Simulator& simulator = devices.simulator;
-    std::ostringstream out, err;
     fs::path path;
 };
 

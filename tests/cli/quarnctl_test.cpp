@@ -1,5 +1,5 @@
 // quarnctl against a simulated device on loopback, in-process and as its own process.
-#include "cli/quarnctl.h"
+#include "cli/quarnctl_fixture.h"
 #include "support/silent_listener.h"
 #include "sim/simulator.h"
 #include "support/sim_devices.h"
@@ -16,25 +16,12 @@
 namespace quarn::cli {
 namespace {
 
-class QuarnctlTest : public ::testing::Test {
+class QuarnctlTest : public QuarnctlFixture {
 protected:
-    void SetUp() override { ::setenv("QUARN_PASSWORD", quarn::testing::kSimPassword, 1); }
-    void TearDown() override { ::unsetenv("QUARN_PASSWORD"); }
-
-    int Run(std::vector<std::string> args)
-    {
-        out.str("");
-        err.str("");
-        return RunQuarnctl(args, out, err);
-    }
-    std::string Address(int device)
-    {
-        return simulator.Device(device).ipAddress + ":" + std::to_string(simulator.ControlPort(device));
-    }
+    std::string Address(int device) const { return devices.ControlAddress(device); }
 
     quarn::testing::SimulatedDevices devices{2, 2};
     sim::Simulator& simulator = devices.simulator;
-    std::ostringstream out, err;
 };
 
 TEST_F(QuarnctlTest, DiscoverListsEveryDeviceOnALine)

@@ -40,6 +40,8 @@ public:
 
     const std::string& Address(int index) const { return addresses_.at(static_cast<std::size_t>(index)); }
     std::uint16_t ControlPort(int index) const { return simulator.ControlPort(index); }
+    // "address:port" of the device's control port, as quarnctl takes it.
+    std::string ControlAddress(int index) const { return Address(index) + ":" + std::to_string(ControlPort(index)); }
     std::uint16_t DiscoveryPort() const { return simulator.DiscoveryPort(); }
 
     sim::Simulator simulator{sim::SimulatorOptions{"127.255.255.255", 0}};
