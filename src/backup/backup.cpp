@@ -287,12 +287,17 @@ void WriteSection(ProfileFile& file, std::size_t index, std::string_view r, std:
     }
 }
 
+std::string BackupResult::SectionName() const
+{
+    if (section < 1 || section > kBackupSections.size()) return "section " + std::to_string(section);
+    return "section " + std::to_string(section) + " (" + std::string(kBackupSections[section - 1].name) + ")";
+}
+
 std::string BackupResult::Describe() const
 {
     switch (status) {
     case Status::Done: return "done";
-    case Status::TimedOut:
-        return "time-out at section " + std::to_string(section) + " (" + std::string(kBackupSections[section - 1].name) + ")";
+    case Status::TimedOut: return "time-out at " + SectionName();
     case Status::FileFailed: return error;
     }
     return {};

@@ -58,6 +58,8 @@ struct BackupResult {
 
     // "time-out at section 5 (BIND)", the file error, or "done".
     std::string Describe() const;
+    // The section whose query got no answer: "section 5 (BIND)".
+    std::string SectionName() const;
 };
 
 // Called before each query with the section number (1 to 19) and its name.

@@ -239,10 +239,8 @@ int RunFleet(const FleetOptions& options, const DeviceWork& work, std::ostream& 
 
 std::string BackupFailure(const BackupResult& result)
 {
-    const std::string section =
-        "section " + std::to_string(result.section) + " (" + std::string(kBackupSections[result.section - 1].name) + ")";
-    if (result.connectionLost) return "the device closed the connection during " + section;
-    return "Backup is timeout. Check Velmo-Quarn and Try again. (time-out at " + section + ")";
+    if (result.connectionLost) return "the device closed the connection during " + result.SectionName();
+    return "Backup is timeout. Check Velmo-Quarn and Try again. (" + result.Describe() + ")";
 }
 
 // The file latest.qcf leads to when it holds exactly the collected configuration.

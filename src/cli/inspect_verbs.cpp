@@ -27,8 +27,7 @@ int CollectConfiguration(const Arguments& parsed, ProfileFile& configuration, st
     case BackupResult::Status::Done: return kDone;
     case BackupResult::Status::TimedOut:
         if (result.connectionLost) {
-            return ReportLost(err, "section " + std::to_string(result.section) + " (" +
-                                       std::string(kBackupSections[result.section - 1].name) + ")");
+            return ReportLost(err, result.SectionName());
         }
         err << "quarnctl: no answer in time (" << result.Describe() << ")\n";
         return kNoAnswer;

@@ -406,8 +406,7 @@ int Backup(const std::vector<std::string>& args, std::ostream& err)
     case BackupResult::Status::Done: return kDone;
     case BackupResult::Status::TimedOut:
         if (result.connectionLost) {
-            return ReportLost(err, "section " + std::to_string(result.section) + " (" +
-                                       std::string(kBackupSections[result.section - 1].name) + "); " + path + " is unchanged");
+            return ReportLost(err, result.SectionName() + "; " + path + " is unchanged");
         }
         err << "quarnctl: Backup is timeout. Check Velmo-Quarn and Try again. (" << result.Describe() << "; " << path
             << " is unchanged)\n";
