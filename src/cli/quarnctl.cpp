@@ -122,8 +122,9 @@ Verbs:
       file (empty when none) and the reason of a failure; fields escaped as by
       discover. With --json: an array of objects with the keys mac, name,
       address, outcome, file, reason (all strings). Standard error: one line per
-      device as it finishes ("n of N: MAC NAME ADDRESS:PORT OUTCOME ..."); with
-      --log each device's console before its line.
+      device as it finishes ("n of N: MAC NAME ADDRESS:PORT OUTCOME ..."); on a
+      terminal one line rewritten as each finishes, failures kept on lines of
+      their own; with --log each device's console before its line.
 
   restore-all DIR [--address A] [--port N] [--jobs N] [--dry-run] [--json]
               [--user U] [--password-file F] [--timeout N] [--log]
@@ -141,8 +142,9 @@ Verbs:
 
 Options may stand anywhere after the verb; "--" ends them.
 
-The verbs exec, show, diff, backup and restore give up (exit code 3) on a device that does not
-accept the connection within 10 seconds; exec within --timeout seconds unless it is 0.
+The verbs exec, show, diff, backup and restore give up (exit code 3) on a device
+that does not accept the connection within 10 seconds; exec within --timeout
+seconds unless it is 0.
 
 Exit codes:
   0  done (diff: the configurations are equal)
