@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of quarn-config with CPack in build/default, lists its
 # contents, checks that the programs, manual pages, completion, desktop entry, icon,
-# metainfo and documentation are in it and that it depends on the fonts, then runs
+# metainfo and documentation are in it, that it depends on the fonts and that the menu
+# entry's demo action starts the packaged program, then runs
 # lintian, desktop-file-validate and appstreamcli validate on it when they are installed
 # (it does not install them). Exits non-zero when a file is missing; what the validators
 # say is printed and counted, and makes it fail only with --strict.
@@ -106,6 +107,25 @@ if command -v appstreamcli >/dev/null 2>&1; then
   fi
 else
   echo "=== appstreamcli: not installed, not run"
+fi
+
+# What the menu entry's "Try with simulated devices" action runs, with the packaged
+# program: the demo starts and its window waits (still running when the time is up).
+echo "=== the menu entry's demo action, with the packaged program"
+demo_exec=$(awk '/^\[Desktop Action demo\]/ { action = 1 } action && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' \
+  "$unpacked/usr/share/applications/quarn-config.desktop")
+read -r -a demo_words <<<"$demo_exec"
+demo_status=0
+if [ "${demo_words[0]:-}" = quarn-config ]; then
+  QT_QPA_PLATFORM=offscreen timeout 3 "$unpacked/usr/bin/quarn-config" "${demo_words[@]:1}" \
+    >"$unpacked/demo.log" 2>&1 || demo_status=$?
+fi
+if [ "$demo_status" -eq 124 ] && grep -q '^Demo mode:' "$unpacked/demo.log"; then
+  echo "ok:      Exec=$demo_exec starts the demo and waits in its window"
+else
+  echo "MISSING: Exec=$demo_exec did not start the demo (exit status $demo_status):"
+  cat "$unpacked/demo.log" 2>/dev/null || true
+  failures=$((failures + 1))
 fi
 
 echo "=== $deb: $failures file(s) or field(s) missing, $complaints validator(s) complained"
