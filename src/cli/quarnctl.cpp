@@ -3,7 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/device_verb.h"
 #include "cli/fleet_verbs.h"
-#include "cli/inspect_verbs.h"
+#include "cli/show_diff_verbs.h"
 #include "cli/output_format.h"
 #include "backup/backup.h"
 #include "backup/restore.h"

@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 using quarn::testing::JsonReader;
 using quarn::testing::JsonValue;
 
-class InspectVerbsTest : public QuarnctlFixture {
+class ShowDiffVerbsTest : public QuarnctlFixture {
 protected:
     void SetUp() override
     {
         QuarnctlFixture::SetUp();
-        path = fs::temp_directory_path() / ("quarnctl-inspect-" + std::to_string(::getpid()) + ".qcf");
+        path = fs::temp_directory_path() / ("quarnctl-show-diff-" + std::to_string(::getpid()) + ".qcf");
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ int RunProgram(const std::string& arguments, std::string& output)
     return WEXITSTATUS(::pclose(pipe));
 }
 
-TEST_F(InspectVerbsTest, ShowWritesTheBytesOfABackupAndSendsOnlyItsQueries)
+TEST_F(ShowDiffVerbsTest, ShowWritesTheBytesOfABackupAndSendsOnlyItsQueries)
 {
     Configure(0, {"mode hub", "Port 1234", "bind printer 2000", "bind scanner 2001"});
     ASSERT_EQ(Run({"backup", Address(0), path.string()}), kDone) << err.str();
@@ -107,7 +107,7 @@ TEST_F(InspectVerbsTest, ShowWritesTheBytesOfABackupAndSendsOnlyItsQueries)
     }
 }
 
-TEST_F(InspectVerbsTest, ShowJsonHoldsEverySectionAndKeyInFileOrder)
+TEST_F(ShowDiffVerbsTest, ShowJsonHoldsEverySectionAndKeyInFileOrder)
 {
     Configure(0, {"mode hub", "bind printer 2000", "bind scanner 2001", "btname Lab \"7\" \\ end"});
     ASSERT_EQ(Run({"show", Address(0)}), kDone) << err.str();
@@ -142,7 +142,7 @@ TEST_F(InspectVerbsTest, ShowJsonHoldsEverySectionAndKeyInFileOrder)
 
 // Each case starts from a fresh backup of the device, edits the file, changes the device,
 // and diffs the two.
-TEST_F(InspectVerbsTest, DiffReportsWhatChangedSinceTheFile)
+TEST_F(ShowDiffVerbsTest, DiffReportsWhatChangedSinceTheFile)
 {
     struct Case {
         const char* what;
@@ -191,7 +191,7 @@ TEST_F(InspectVerbsTest, DiffReportsWhatChangedSinceTheFile)
     }
 }
 
-TEST_F(InspectVerbsTest, DiffJsonNamesEachSideOfEachDifference)
+TEST_F(ShowDiffVerbsTest, DiffJsonNamesEachSideOfEachDifference)
 {
     ASSERT_EQ(Run({"backup", Address(0), path.string()}), kDone) << err.str();
     std::ofstream(path, std::ios::binary | std::ios::app) << "[EXTRA]\r\nA=x\r\n";
@@ -229,7 +229,7 @@ TEST_F(InspectVerbsTest, DiffJsonNamesEachSideOfEachDifference)
     EXPECT_TRUE(equal["differences"].items.empty());
 }
 
-TEST_F(InspectVerbsTest, DiffRefusesAFileItCannotCompareBeforeConnecting)
+TEST_F(ShowDiffVerbsTest, DiffRefusesAFileItCannotCompareBeforeConnecting)
 {
     const fs::path other = path.string() + ".other";
     std::ofstream(other, std::ios::binary) << "[General]\r\nMode=Server Mode\r\n";
@@ -260,7 +260,7 @@ TEST_F(InspectVerbsTest, DiffRefusesAFileItCannotCompareBeforeConnecting)
     fs::remove(folder);
 }
 
-TEST_F(InspectVerbsTest, ShowAndDiffFailWithTheCodesOfTheOtherVerbs)
+TEST_F(ShowDiffVerbsTest, ShowAndDiffFailWithTheCodesOfTheOtherVerbs)
 {
     ASSERT_EQ(Run({"backup", Address(0), path.string()}), kDone) << err.str();
     simulator.SetFault(0, "bind", sim::Fault::Close(2));
@@ -295,7 +295,7 @@ TEST_F(InspectVerbsTest, ShowAndDiffFailWithTheCodesOfTheOtherVerbs)
     }
 }
 
-TEST_F(InspectVerbsTest, DryRunPrintsTheCommandsARestoreSendsAndSendsNone)
+TEST_F(ShowDiffVerbsTest, DryRunPrintsTheCommandsARestoreSendsAndSendsNone)
 {
     Configure(0, {"mode hub", "Port 1234", "bind printer 2000", "bind scanner 2001", "route multi", "route manual",
                   "route add 00:0B:24:00:00:01 00:0B:24:00:00:02 00:0B:24:00:00:03"});
@@ -319,7 +319,7 @@ TEST_F(InspectVerbsTest, DryRunPrintsTheCommandsARestoreSendsAndSendsNone)
     EXPECT_NE(out.str(), untouched) << "the real restore did change the device";
 }
 
-TEST_F(InspectVerbsTest, DryRunIsRefusedWhileABluetoothSerialConnectionIsActive)
+TEST_F(ShowDiffVerbsTest, DryRunIsRefusedWhileABluetoothSerialConnectionIsActive)
 {
     ASSERT_EQ(Run({"backup", Address(0), path.string()}), kDone) << err.str();
     simulator.WithDeviceState(1, [](sim::DeviceState& state) { state.settings["bt.connections"] = "0|a|b\r\n"; });

@@ -1,4 +1,4 @@
-#include "cli/inspect_verbs.h"
+#include "cli/show_diff_verbs.h"
 
 #include "backup/backup.h"
 #include "backup/restore.h"
