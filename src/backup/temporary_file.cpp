@@ -108,18 +108,41 @@ std::size_t RemoveStaleTemporaryFiles(const std::string& target)
     return removed;
 }
 
-int CreateTemporaryFile(const std::string& target, std::string& path, std::string& error)
+namespace {
+
+// Sets path to fresh temporary names for target until create(path) makes something
+// there; create returns false with errno EEXIST when the name is taken. False, with error
+// set, when nothing could be created.
+template <typename Create>
+bool CreateUnderTemporaryName(const std::string& target, std::string& path, std::string& error, Create create)
 {
     // One per thread: backups of several devices may run at once.
     thread_local std::mt19937 generator(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = TemporaryFileName(target, ::getpid(), static_cast<unsigned>(generator()));
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) return fd;
+        if (create(path)) return true;
         if (errno != EEXIST) break;
     }
     error = "cannot create a file beside " + target + ": " + std::strerror(errno);
-    return -1;
+    return false;
+}
+
+}  // namespace
+
+int CreateTemporaryFile(const std::string& target, std::string& path, std::string& error)
+{
+    int fd = -1;
+    CreateUnderTemporaryName(target, path, error, [&fd](const std::string& name) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        return fd >= 0;
+    });
+    return fd;
+}
+
+bool CreateTemporaryLink(const std::string& target, const std::string& linkText, std::string& path, std::string& error)
+{
+    return CreateUnderTemporaryName(
+        target, path, error, [&linkText](const std::string& name) { return ::symlink(linkText.c_str(), name.c_str()) == 0; });
 }
 
 bool WriteAndSync(int fd, std::string_view text)

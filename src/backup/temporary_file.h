@@ -27,6 +27,9 @@ std::size_t RemoveStaleTemporaryFiles(const std::string& target);
 // Creates a new temporary file for target (O_EXCL, mode 0666 less the umask) and sets
 // path to it; -1 with error set when none can be created.
 int CreateTemporaryFile(const std::string& target, std::string& path, std::string& error);
+// The same for a symbolic link holding linkText, made to be renamed over target; false
+// with error set when none can be created.
+bool CreateTemporaryLink(const std::string& target, const std::string& linkText, std::string& path, std::string& error);
 
 // Writes all of text to fd and waits until it is on the disk; false (errno says why)
 // when either fails.

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,16 +136,8 @@ bool PointLatestAt(const std::string& folder, const std::string& latest, const s
     if (const auto current = LinkText(latest); current && NewerBackup(fs::path(*current).filename().string(), name)) {
         return true;
     }
-    thread_local std::mt19937 generator(std::random_device{}());
     std::string link;
-    for (int attempt = 0;; ++attempt) {
-        link = TemporaryFileName(latest, ::getpid(), static_cast<unsigned>(generator()));
-        if (::symlink(name.c_str(), link.c_str()) == 0) break;
-        if (errno != EEXIST || attempt == 100) {
-            error = Failure("cannot create", link);
-            return false;
-        }
-    }
+    if (!CreateTemporaryLink(latest, name, link, error)) return false;
     RemoveOnStopSignal removeOnStop(link);
     if (::rename(link.c_str(), latest.c_str()) != 0) {
         error = Failure("cannot replace", latest);
