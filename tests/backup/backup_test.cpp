@@ -1,5 +1,6 @@
 // The backup over a scripted connection: the queries, the value cuts, the file.
 #include "backup/backup.h"
+#include "support/file_contents.h"
 
 #include "backup/backup_fixture.h"
 #include "backup/temporary_file.h"
@@ -53,13 +54,7 @@ protected:
         return names;
     }
 
-    static std::string Contents(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string Contents(const fs::path& path) { return quarn::testing::FileContents(path); }
 
     fs::path directory;
     Console console;

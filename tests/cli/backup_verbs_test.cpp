@@ -1,5 +1,6 @@
 // quarnctl backup and restore against simulated devices on loopback.
 #include "backup/temporary_file.h"
+#include "support/file_contents.h"
 #include "cli/quarnctl_fixture.h"
 #include "sim/simulator.h"
 #include "support/sim_devices.h"
@@ -51,13 +52,7 @@ protected:
         }
         return count;
     }
-    std::string Contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Contents() const { return quarn::testing::FileContents(path); }
 
     quarn::testing::SimulatedDevices devices{2, 70};
     sim::Simulator& simulator = devices.simulator;

@@ -1,6 +1,7 @@
 // quarnctl backup-all and restore-all against simulated devices on loopback, found by
 // discovery on the loopback broadcast address.
 #include "backup/restore.h"
+#include "support/file_contents.h"
 #include "backup/restore_plan.h"
 #include "cli/quarnctl_fixture.h"
 #include "sim/simulator.h"
@@ -30,13 +31,7 @@ constexpr int kFirstHost = 80;
 using SummaryLine = std::vector<std::string>;
 enum Field { kMac, kName, kAddress, kOutcome, kFile, kReason };
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using quarn::testing::FileContents;
 
 class FleetVerbsTest : public QuarnctlFixture {
 protected:
@@ -147,12 +142,12 @@ TEST_F(FleetVerbsTest, BackupAllKeepsEveryBackupAndLinksTheNewest)
         ASSERT_TRUE(fs::is_symlink(Latest(device)));
         EXPECT_EQ(fs::read_symlink(Latest(device)), file.filename());
         const std::string mode = device == 1 ? "Serial Hub Mode" : "Server Mode";
-        EXPECT_EQ(Contents(file).rfind("[MODE]\r\nMode=" + mode + "\r\n", 0), 0u) << Contents(file);
+        EXPECT_EQ(FileContents(file).rfind("[MODE]\r\nMode=" + mode + "\r\n", 0), 0u) << FileContents(file);
         EXPECT_NE(err.str().find(" of 3: " + Mac(device) + " Quarn-Lab-" + std::to_string(device + 1) + " " + Address(device) +
                                  " backed-up " + file.string() + "\n"),
                   std::string::npos)
             << err.str();
-        firstFiles[device] = Contents(file);
+        firstFiles[device] = FileContents(file);
     }
 
     // A second run: new files, the earlier ones as they were, latest.qcf at the new one.
@@ -163,8 +158,8 @@ TEST_F(FleetVerbsTest, BackupAllKeepsEveryBackupAndLinksTheNewest)
         ASSERT_EQ(names.size(), 2u);
         const fs::path newest = Folder(device) / fs::read_symlink(Latest(device));
         const fs::path earlier = Folder(device) / (names[0] == newest.filename() ? names[1] : names[0]);
-        EXPECT_EQ(Contents(earlier), firstFiles[device]);
-        EXPECT_EQ(Contents(newest), firstFiles[device]);
+        EXPECT_EQ(FileContents(earlier), firstFiles[device]);
+        EXPECT_EQ(FileContents(newest), firstFiles[device]);
         EXPECT_NE(out.str().find("{\"mac\": \"" + Mac(device) + "\", \"name\": \"Quarn-Lab-" + std::to_string(device + 1) +
                                  "\", \"address\": \"" + Address(device) + "\", \"outcome\": \"backed-up\", \"file\": \"" +
                                  newest.string() + "\", \"reason\": \"\"}"),
@@ -183,7 +178,7 @@ TEST_F(FleetVerbsTest, BackupAllKeepsEveryBackupAndLinksTheNewest)
         EXPECT_EQ(Backups(device).size(), changed ? 3u : 2u);
         EXPECT_EQ(summary[Mac(device)][kFile], (Folder(device) / fs::read_symlink(Latest(device))).string());
     }
-    EXPECT_NE(Contents(Latest(2)).find("[PORT]\r\nPort=1234\r\n"), std::string::npos);
+    EXPECT_NE(FileContents(Latest(2)).find("[PORT]\r\nPort=1234\r\n"), std::string::npos);
 }
 
 // One device works, the others fail in the ways a fleet does: no answer, a connection
@@ -377,8 +372,8 @@ TEST_F(FleetVerbsTest, TwoRunsIntoOneFolderAtOnceLoseNothing)
         SCOPED_TRACE(device);
         const std::vector<std::string> names = Backups(device);
         ASSERT_EQ(names.size(), 2u) << "no temporary file left, no backup lost";
-        EXPECT_EQ(Contents(Folder(device) / names[0]), Contents(Folder(device) / names[1]));
-        EXPECT_EQ(Contents(Folder(device) / names[0]).rfind("[MODE]\r\n", 0), 0u);
+        EXPECT_EQ(FileContents(Folder(device) / names[0]), FileContents(Folder(device) / names[1]));
+        EXPECT_EQ(FileContents(Folder(device) / names[0]).rfind("[MODE]\r\n", 0), 0u);
         // The newer of the two: a later time, or the same time with a suffix.
         const auto order = [](const std::string& name) {
             const std::size_t dash = name.find('-');

@@ -1,5 +1,6 @@
 // quarnctl show, diff and restore --dry-run against simulated devices on loopback.
 #include "backup/backup.h"
+#include "support/file_contents.h"
 #include "backup/profile_file.h"
 #include "cli/quarnctl_fixture.h"
 #include "sim/simulator.h"
@@ -39,13 +40,7 @@ protected:
     }
 
     std::string Address(int device) const { return devices.ControlAddress(device); }
-    std::string Contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Contents() const { return quarn::testing::FileContents(path); }
     void Configure(int device, const std::vector<std::string>& commands)
     {
         std::vector<std::string> args = {"exec", Address(device)};

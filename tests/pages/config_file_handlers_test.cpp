@@ -2,6 +2,7 @@
 // simulated device on loopback: the file dialogs, the progress in the title, the
 // messages, and what reaches the device.
 #include "connect_script.h"
+#include "support/file_contents.h"
 #include "dialog_fixture.h"
 #include "sim_devices.h"
 
@@ -31,14 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DialogPlatform;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Records the main window's title each time a long sequence lets the windows repaint.
 class TitlePlatform : public DialogPlatform {
@@ -163,7 +156,7 @@ TEST_F(ConfigFileTest, ATimeoutKeepsTheOlderFileAndOffersDiscovery)
     platform.ExpectMessage(kBackupTimeoutMessage);
     Click(CInfoPage::kBackupButton);
 
-    EXPECT_EQ(ReadFile(path), "[MODE]\r\nMode=Client Mode\r\n");
+    EXPECT_EQ(quarn::testing::FileContents(path), "[MODE]\r\nMode=Client Mode\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1) << "no temporary file is left";
     EXPECT_EQ(platform.PostedTo(main), std::vector<int>{WM_APP_TIMEOUT});
     ASSERT_EQ(platform.titles.size(), 10u) << "the ninth section went unanswered";
@@ -255,16 +248,8 @@ TEST_F(ConfigFileTest, CancelOrAFileThatCannotBeReadSendsNothing)
     const Case cases[] = {
         {"backup cancelled", CInfoPage::kBackupButton, std::nullopt, 0, {}},
         {"restore cancelled", CInfoPage::kRestoreButton, std::nullopt, 0, {"list"}},
-        {"restore of a missing file",
-         CInfoPage::kRestoreButton,
-         (directory / "absent.qcf").string(),
-         kFailedMessage,
-         {"list"}},
-        {"restore of a directory",
-         CInfoPage::kRestoreButton,
-         (directory / "folder.qcf").string(),
-         kFailedMessage,
-         {"list"}},
+        {"restore of a missing file", CInfoPage::kRestoreButton, (directory / "absent.qcf").string(), kFailedMessage, {"list"}},
+        {"restore of a directory", CInfoPage::kRestoreButton, (directory / "folder.qcf").string(), kFailedMessage, {"list"}},
         {"restore of a file without the sections of a configuration",
          CInfoPage::kRestoreButton,
          (directory / "other.qcf").string(),

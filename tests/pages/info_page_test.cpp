@@ -1,6 +1,7 @@
 // The Information page against a scripted device: the version reading and the buttons
 // it decides, the identity fields, the Reboot replies that end early, and the log.
 #include "dialog_fixture.h"
+#include "support/file_contents.h"
 
 #include "session/messages.h"
 #include "pages/info_page.h"
@@ -22,14 +23,6 @@ namespace {
 
 using Page = CInfoPage;
 using testing::DeviceDialogTest;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class InfoPageTest : public DeviceDialogTest {
 protected:
@@ -214,7 +207,7 @@ TEST_F(LogTest, TheReplyIsWrittenWholeForOnlyTheOperatorAndOpened)
     EXPECT_EQ(device->sent.back(), "log\r\n");
     EXPECT_EQ(CommandWaits().back(), 10);
     EXPECT_EQ(platform.ViewedFiles(), std::vector<std::string>{path});
-    EXPECT_EQ(ReadFile(path), kLog);
+    EXPECT_EQ(quarn::testing::FileContents(path), kLog);
     struct stat info {};
     ASSERT_EQ(::lstat(path.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -223,7 +216,7 @@ TEST_F(LogTest, TheReplyIsWrittenWholeForOnlyTheOperatorAndOpened)
     // The next fetch replaces the file; a reply without "+OK" is written as it came.
     Answer("only data, no marker");
     view.Click(Page::kLogButton);
-    EXPECT_EQ(ReadFile(path), "only data, no marker");
+    EXPECT_EQ(quarn::testing::FileContents(path), "only data, no marker");
     EXPECT_EQ(platform.ViewedFiles().size(), 2u);
 }
 
@@ -234,11 +227,11 @@ TEST_F(LogTest, APlantedLinkIsReplacedNotFollowed)
     ASSERT_EQ(::symlink(victim.c_str(), (directory + "/QUARNLOG.TXT").c_str()), 0);
     Answer(kLog);
     view.Click(Page::kLogButton);
-    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_EQ(quarn::testing::FileContents(victim), "keep");
     struct stat info {};
     ASSERT_EQ(::lstat((directory + "/QUARNLOG.TXT").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(ReadFile(directory + "/QUARNLOG.TXT"), kLog);
+    EXPECT_EQ(quarn::testing::FileContents(directory + "/QUARNLOG.TXT"), kLog);
 }
 
 TEST_F(LogTest, AFileThatCannotBeWrittenIsReportedAndNotOpened)
