@@ -21,8 +21,9 @@ constexpr const char* kUsageText = R"(Usage: quarnctl VERB [OPTIONS] [--] [OPERA
 Verbs:
   discover [--address A] [--port N] [--json]
       Sends one discovery request (to 255.255.255.255:9097 unless --address and
-      --port say otherwise) and lists the devices that answer within about a second,
-      one line per reply in arrival order, with these tab-separated fields:
+      --port say otherwise) and lists the devices that answer within about a
+      second, one line per reply in arrival order, with these tab-separated
+      fields:
       friendly name, IP address, control port, MAC address, product name,
       model code, serial number, Bluetooth address.
       In a field, backslash, tab, CR and LF are written \\ \t \r \n and other
@@ -54,17 +55,18 @@ Verbs:
 
   backup HOST:PORT FILE [--user U] [--password-file F] [--timeout N] [--log]
       Logs in as exec does and saves the device's configuration into FILE (a
-      configuration file of 19 sections, *.qcf). Progress goes to standard error
-      ("section n of 19: NAME"). The file is replaced only when every section has
-      been written: after a time-out an older FILE stays as it was. FILE must be
-      a regular file or not exist yet (checked before connecting); a symbolic
-      link is followed and the file it leads to is replaced. The sections are
-      written into a hidden temporary file beside it, removed on SIGINT and
-      SIGTERM; one left by a killed quarnctl is removed by the next backup.
+      configuration file of 19 sections, *.qcf). Progress goes to standard
+      error ("section n of 19: NAME"). The file is replaced only when every
+      section has been written: after a time-out an older FILE stays as it was.
+      FILE must be a regular file or not exist yet (checked before connecting);
+      a symbolic link is followed and the file it leads to is replaced. The
+      sections are written into a hidden temporary file beside it, removed on
+      SIGINT and SIGTERM; one left by a killed quarnctl is removed by the next
+      backup.
       --timeout N bounds the login only; each query waits up to 10 seconds.
 
-  restore HOST:PORT FILE [--dry-run] [--user U] [--password-file F] [--timeout N]
-          [--log]
+  restore HOST:PORT FILE [--dry-run] [--user U] [--password-file F]
+          [--timeout N] [--log]
       Logs in as exec does and writes the configuration in FILE back into the
       device, as the set commands of its sections. FILE is read and checked
       before connecting: one larger than 16 MB, one holding none of the 19
@@ -85,7 +87,8 @@ Verbs:
       sections, each an object of keys and string values, in file order (a
       list's SUM and numbered keys are keys like any other).
 
-  diff HOST:PORT FILE [--json] [--user U] [--password-file F] [--timeout N] [--log]
+  diff HOST:PORT FILE [--json] [--user U] [--password-file F] [--timeout N]
+       [--log]
       Reads the device's configuration as show does and compares it with the
       configuration file FILE (read and checked as restore does, before
       connecting). Sections and keys are matched ignoring case, as the restore
@@ -95,8 +98,9 @@ Verbs:
         added [SECTION] key: DEVICEVALUE     (on the device, not in FILE)
         missing [SECTION] key: FILEVALUE     (in FILE, not on the device)
       Names and values are escaped as discover's fields are.
-      With --json: {"equal": true|false, "differences": [{"change", "section",
-      "key", "file", "device"}]}, "file" or "device" null where the key is absent.
+      With --json: {"equal": true|false, "differences": [{"change",
+      "section", "key", "file", "device"}]}, "file" or "device" null where the
+      key is absent.
       Exit code 0 when they are equal, 1 when they differ.
 
   backup-all DIR [--address A] [--port N] [--jobs N] [--if-changed] [--json]
@@ -152,7 +156,8 @@ Exit codes:
   6  backup, restore, diff: the configuration file could not be written or
      read, or is not one that can be written or restored; backup-all,
      restore-all: DIR cannot be written or read
-  7  restore: refused (Bluetooth serial connection active, or RS232 mode refused)
+  7  restore: refused (Bluetooth serial connection active, or RS232 mode
+     refused)
   8  the device closed or reset the connection during a command or the login;
      backup-all, restore-all: one or more devices failed (the others are done)
 )";
